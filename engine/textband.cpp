@@ -13,11 +13,9 @@
 
 namespace {
 
-// "#" breaks a line like a carriage return. The text is read in place rather than copied with the
-// marks replaced: a script text may take tens of megabytes, of which the band shows a few lines.
-bool Umbruch(char c) { return c == '#' || c == '\r'; }
-
-// TextHeight of the text with every "#" made a carriage return.
+// TextHeight of the text with every "#" made a carriage return. "#" is broken at in place rather
+// than replaced in a copy: a script text may take tens of megabytes, of which the band shows a few
+// lines.
 float BandHoehe(const rt::Surface& s, std::string_view text) {
   return s.LinesHeight(int64_t(rt::ForEachLine(text, [](std::string_view, bool) {}, '#')));
 }
@@ -52,19 +50,13 @@ void TForm1::ZeigText(const std::string& text) {
   Picture1.ForeColor = rt::QBColor(15);
   // Trimming the blanks around the text takes no line away: its height is the whole text's.
   Picture1.CurrentY = float(mitte - float(rt::CLng(hoehe) / 2) + 1);
-  const std::string_view t = text;
-  size_t start = 0;
-  for (;;) {
-    size_t ende = start;
-    while (ende < t.size() && !Umbruch(t[ende])) ++ende;
-    std::string_view zeile = t.substr(start, ende - start);
+  // Split as the height was measured, so that a CR LF is one break here too.
+  rt::ForEachLine(text, [&](std::string_view zeile, bool) {
     Picture1.ForeColor = rt::QBColor(TextFarbe(zeile));
     if (!zeile.empty() && zeile[0] == '$') zeile.remove_prefix(std::min<size_t>(2, zeile.size()));
     Picture1.CurrentX = float(rt::CLng(sw) / 2 - rt::CLng(Picture1.TextWidth(rt::TrimView(zeile))) / 2);
     Picture1.Print(zeile);
-    if (ende == t.size()) break;
-    start = ende + 1;
-  }
+  }, '#');
 }
 
 void TForm1::WegText(const std::string& text) {
