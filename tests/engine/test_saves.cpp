@@ -184,6 +184,8 @@ TEST_F(Speichern, DateiWirdGanzGeprueftBevorSichEtwasAendert) {
       {"last item -2", ersetze(" 0 \r\n", "-2 \r\n")},
       {"an item index in words", ersetze(" 0 \r\n", "eins\r\n")},
       {"a number with a tail", ersetze(" 0 \r\n", " 0 x\r\n")},
+      {"a number with an exponent", ersetze(" 2 \r\n", " 2e1 \r\n")},
+      {"a tab before a number", ersetze(" 0 \r\n", "\t0\r\n")},
       {"evil points beyond 32 bits", ersetze(" 2 \r\n", " 2147483648 \r\n")},
       {"no evil points", ersetze(" 2 \r\n", "\r\n")},
       {"a room in a folder", ersetze("Zwei.lsd", "..\\Zwei.lsd")},
