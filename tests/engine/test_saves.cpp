@@ -386,12 +386,16 @@ TEST_F(Speichern, AbgelehnteDateiLaesstSpielUndCountdownWieSieWaren) {
   EXPECT_EQ(Text(), vorher);
   EXPECT_EQ(f.CountDown.Interval(), 4000);
   EXPECT_TRUE(f.CountDown.Enabled());
-  // From inside a run, where the countdown is off, it stays off.
-  f.CountDown.SetEnabled(false);
-  imPicker.push_back(Name("kennung"));
-  EXPECT_FALSE(SpielLaden());
-  EXPECT_FALSE(f.CountDown.Enabled());
-  EXPECT_EQ(f.CountDown.Interval(), 4000);
+  // From inside a run, where the countdown is off: a cancelled picker or a name without a file
+  // switch it on, so it may tick in the run's later waits; a refused file leaves it off.
+  for (const char* name : {"", "nirgends", "kennung"}) {
+    SCOPED_TRACE(name);
+    f.CountDown.SetEnabled(false);
+    if (*name) imPicker.push_back(Name(name));
+    EXPECT_FALSE(SpielLaden());
+    EXPECT_EQ(f.CountDown.Enabled(), std::string(name) != "kennung");
+    EXPECT_EQ(f.CountDown.Interval(), 4000);
+  }
   EXPECT_TRUE(notizen.empty());
 }
 
