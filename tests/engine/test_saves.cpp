@@ -519,19 +519,32 @@ TEST_F(Speichern, F2UndF1NurWennNichtsLaeuft) {
   EXPECT_EQ(meldungen[0].knoepfe, rt::vbOKOnly);
   f.CountDown.SetInterval(0);
 
-  // Nothing while a script runs or while the item bar slides.
+  // Nothing while a script runs.
   Beschaeftigt = true;
   F(rt::vbKeyF2);
   F(rt::vbKeyF1);
   Beschaeftigt = false;
-  LeisteGesperrt = true;
-  F(rt::vbKeyF2);
-  F(rt::vbKeyF1);
-  LeisteGesperrt = false;
   EXPECT_EQ(pickerGezeigt, 1);
   EXPECT_EQ(meldungen.size(), 1u);
+
+  // F2 right after Space saves at once and the bar slides on after the picker; F1 then does
+  // nothing, as a loaded room's start script would wait for the slide stalled beneath it.
+  bool gleitet = false;
+  imPicker.push_back([&](TDialog& d) {
+    gleitet = LeisteGesperrt;
+    Klicke(d, d.CancelButton);
+  });
+  Taste(f, rt::vbKeySpace);
+  F(rt::vbKeyF2);
+  EXPECT_EQ(pickerGezeigt, 2);
+  EXPECT_TRUE(gleitet);
+  EXPECT_TRUE(LeisteOffen);
+  Taste(f, rt::vbKeySpace);
   F(rt::vbKeyF1);
   EXPECT_EQ(pickerGezeigt, 2);
+  EXPECT_TRUE(LeisteZu);
+  F(rt::vbKeyF1);
+  EXPECT_EQ(pickerGezeigt, 3);
 }
 
 TEST_F(Speichern, DieSkriptwoerterSaveUndOpen) {
