@@ -161,17 +161,19 @@ void TForm1::Form_KeyDown(int& keyCode, int shift) {
   ++Druecke;
   if (Beschaeftigt) return;
   switch (keyCode) {
+    // Saving runs no script, so it may come while the item bar slides; the slide goes on after
+    // the picker.
+    case rt::vbKeyF2:
+      Beschaeftigt = true;
+      SpielSpeichern();
+      Beschaeftigt = false;
+      break;
     // Not while the item bar slides: a loaded room's start script would wait for the bar,
     // whose animation waits beneath it.
-    case rt::vbKeyF2:
     case rt::vbKeyF1:
       if (!LeisteGesperrt) {
         Beschaeftigt = true;
-        if (keyCode == rt::vbKeyF2) {
-          SpielSpeichern();
-        } else {
-          SpielLaden();
-        }
+        SpielLaden();
         Beschaeftigt = false;
       }
       break;

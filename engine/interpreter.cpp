@@ -1,6 +1,7 @@
 #include "engine/interpreter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/minispiel.h"
 #include "engine/opcodes.h"
@@ -92,6 +93,15 @@ void EndSchritte(const Gesichert& g) {
   szene::MausBewegt(MausX, MausY);
 }
 
+// Whether the record is one of the current room's, which the next room replaces.
+bool GehoertZumRaum(const Skript& skript) {
+  if (&skript == &StartSkript || &skript == &CountDownSkript) return true;
+  for (const Hotspot& h : Hotspots)
+    for (const Skript& s : h.Skripte)
+      if (&skript == &s) return true;
+  return false;
+}
+
 }  // namespace
 
 std::array<Befehlsroutine, Befehl::Anzahl>& Befehlstabelle() { return tabelle; }
@@ -144,7 +154,10 @@ void SkriptAusfuehren(const Skript& skript, int32_t hotspot, const std::string& 
     const bool gibtEs = hotspot >= 0 && hotspot <= HotspotMax && size_t(hotspot) < Hotspots.size();
     if (!gibtEs || !Hotspots[size_t(hotspot)].Aktiv) return;
   }
-  Lauf lauf{skript, hotspot, gegenstand, 0};
+  const bool raumSkript = GehoertZumRaum(skript);
+  std::optional<Skript> kopie;
+  if (raumSkript) kopie = skript;
+  Lauf lauf{kopie ? *kopie : skript, hotspot, gegenstand, 0};
   const uint64_t raum = RaumZaehler;
   const SzenenFenster* szene = Szene;
   uint32_t spruenge = 0;
@@ -161,7 +174,7 @@ void SkriptAusfuehren(const Skript& skript, int32_t hotspot, const std::string& 
       }
       const Fortgang f = tabelle[size_t(op)](lauf, lauf.Argument(lauf.i));
       if (f == Fortgang::EndeOhneSchritte) return;
-      if (f == Fortgang::Ende || RaumZaehler != raum) break;
+      if (f == Fortgang::Ende || (raumSkript && RaumZaehler != raum)) break;
     }
   } catch (...) {
     EndSchritte(g);

@@ -24,11 +24,13 @@ constexpr int32_t Anzahl = 33;
 constexpr uint32_t kSpruengeJePumpe = 1000;
 
 // Runs script for hotspot (-1: none) with the item name the script's item tests compare with.
-// The run keeps its own copy of the script: a room loaded meanwhile (by this run or a nested
-// one) cannot change what it reads; the run then ends after that instruction with its end
-// steps. A failure thrown by an instruction passes to the caller after the end steps ran. A
-// scene window closed during the run (it pumps events every kSpruengeJePumpe jumps) ends it
-// after the jump that pumped.
+// A script of the current room (its start, countdown or a hotspot's script) is run from a copy
+// of its own, since a room loaded meanwhile (by this run or a nested one) replaces the room's
+// records; the run then ends after that instruction with its end steps. Any other record (an
+// item's script) belongs to the caller and is read in place for as long as the run lasts: a
+// room loaded by a nested run leaves it going on. A failure thrown by an instruction passes to
+// the caller after the end steps ran. A scene window closed during the run (it pumps events
+// every kSpruengeJePumpe jumps) ends it after the jump that pumped.
 void SkriptAusfuehren(const Skript& skript, int32_t hotspot, const std::string& gegenstand);
 
 // What an instruction tells its run.
@@ -40,7 +42,7 @@ enum class Fortgang {
 
 // One run of a script.
 struct Lauf {
-  Skript skript;
+  const Skript& skript;  // the caller's record, or the run's own copy of a room's
   int32_t hotspot = -1;
   std::string gegenstand;
   int32_t i = 0;  // the instruction being executed; routines may move it

@@ -189,8 +189,13 @@ bool SpielLaden() {
   Dialog().Show(rt::vbModal, &f);
   const std::string pfad = SpielErgebnis == "" ? std::string() : SpielErgebnis.AlsText();
   if (!pfad.empty()) rt::DoEvents();  // the scene repaints where the picker was
+  // Nothing to load: the countdown runs again, inside a script too, where it may then tick
+  // during the script's later waits.
+  if (pfad.empty() || !rt::FileExists(pfad)) {
+    f.CountDown.SetEnabled(true);
+    return false;
+  }
   vorher.Zurueck();
-  if (pfad.empty() || !rt::FileExists(pfad)) return false;
   return SpielstandLaden(pfad);
 }
 

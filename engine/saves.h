@@ -10,7 +10,8 @@
 
 // Asks for a file and writes the game state to it (nothing while a room countdown is set).
 void SpielSpeichern();
-// Asks for a file, reads it and enters its room; true when a game was loaded.
+// Asks for a file, reads it and enters its room; true when a game was loaded. A cancelled
+// picker or a name without a file leaves the countdown switched on.
 bool SpielLaden();
 
 // The first line of every save file.

@@ -28,8 +28,8 @@ const std::array<std::string, 2>& MenuSeiten(int menuTyp) {
   static const std::array<std::string, 2> haupt = {
       Seite({"Herzlich willkommen bei",
              "NORVALDE, Ausgabe 2026,",
-             "dem Abenteuer aus der",
-             "Norvalder Spielewerkstatt!",
+             "der Abenteuer-CD des",
+             "Krähenwall-Gymnasiums Norvalde!",
              "",
              "Dies ist das Hauptmenü. Hier",
              "kannst du ein neues Spiel",

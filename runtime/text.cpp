@@ -65,10 +65,8 @@ unsigned char Lower(unsigned char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Length of the number at s[i..]: optional sign, digits with an optional fraction, then an
-// optional exponent that counts only when it has digits. 0 when no digit is there.
+// Length of the number at s[i..]: optional sign, digits with an optional fraction; no exponent.
+// 0 when no digit is there.
 size_t NumberLength(std::string_view s, size_t i) {
   size_t j = i;
   if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
@@ -78,16 +76,7 @@ size_t NumberLength(std::string_view s, size_t i) {
     ++j;
     while (j < s.size() && IsDigit(s[j])) ++j, ++digits;
   }
-  if (digits == 0) return 0;
-  if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-    size_t k = j + 1;
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-    if (k < s.size() && IsDigit(s[k])) {
-      while (k < s.size() && IsDigit(s[k])) ++k;
-      j = k;
-    }
-  }
-  return j - i;
+  return digits == 0 ? 0 : j - i;
 }
 
 double ParseNumber(std::string_view num) {
@@ -98,28 +87,15 @@ double ParseNumber(std::string_view num) {
     num.remove_prefix(1);
   }
   double v = 0;
-  auto r = std::from_chars(num.data(), num.data() + num.size(), v);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too large saturates, too small is zero: decide by the decimal magnitude.
-    size_t e = num.find_first_of("eE");
-    std::string_view mant = num.substr(0, e);
-    long long exp10 = 0;
-    if (e != std::string_view::npos) {
-      std::string_view x = num.substr(e + 1);
-      bool neg = !x.empty() && x[0] == '-';
-      for (char c : x)
-        if (IsDigit(c) && exp10 < 100000) exp10 = exp10 * 10 + (c - '0');
-      if (neg) exp10 = -exp10;
-    }
-    size_t point = mant.find('.');
-    if (point == std::string_view::npos) point = mant.size();
-    size_t first = mant.find_first_of("123456789");
-    long long pos = first == std::string_view::npos ? -1000000
-                    : first < point ? static_cast<long long>(point - first) - 1
-                                    : -static_cast<long long>(first - point);
-    v = pos + exp10 > 0 ? DBL_MAX : 0.0;
-  }
+  auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
+  // Out of range: too many digits before the point saturate, a fraction too small is zero.
+  if (r.ec == std::errc::result_out_of_range) v = num.find_first_of("123456789") < num.find('.') ? DBL_MAX : 0.0;
   return negative ? -v : v;
+}
+
+size_t SkipBlanks(std::string_view s, size_t i) {
+  while (i < s.size() && s[i] == ' ') ++i;
+  return i;
 }
 
 long long Saturate(double v) {
@@ -244,20 +220,15 @@ int InStrRev(std::string_view hay, std::string_view needle) {
 }
 
 double Val(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
-  size_t n = NumberLength(s, i);
+  const size_t i = SkipBlanks(s, 0);
+  const size_t n = NumberLength(s, i);
   return n == 0 ? 0.0 : ParseNumber(s.substr(i, n));
 }
 
 bool IsNumeric(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
-  size_t n = NumberLength(s, i);
-  if (n == 0) return false;
-  i += n;
-  while (i < s.size() && IsSpace(s[i])) ++i;
-  return i == s.size();
+  const size_t i = SkipBlanks(s, 0);
+  const size_t n = NumberLength(s, i);
+  return n != 0 && SkipBlanks(s, i + n) == s.size();
 }
 
 std::string Str(double v) {

@@ -30,11 +30,11 @@ int InStr(int start, std::string_view hay, std::string_view needle);
 inline int InStr(std::string_view hay, std::string_view needle) { return InStr(1, hay, needle); }
 int InStrRev(std::string_view hay, std::string_view needle);
 
-// The number at the start of the text: leading blanks skipped, optional sign, decimal with
-// optional fraction and exponent; no number reads as 0, a number too large for a double reads as
-// the largest double.
+// The number at the start of the text: leading blanks (' ' only) skipped, optional sign, decimal
+// with optional fraction, no exponent; no number reads as 0, a number too large for a double
+// reads as the largest double.
 double Val(std::string_view s);
-// Whether the whole text (blanks around allowed) is a number.
+// Whether the whole text (blanks around allowed) is a number as Val reads it.
 bool IsNumeric(std::string_view s);
 // A number as display text: one leading blank before a non-negative number ("Str"); the shortest
 // digits that read back as the same value, no zero before the point (" .5"), whole numbers

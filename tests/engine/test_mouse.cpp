@@ -224,6 +224,39 @@ TEST_F(Maus, GegenstaendeKlickenUndZiehen) {
   EXPECT_EQ(GewaehlterGegenstand, -1);
 }
 
+// An item's script belongs to the mouse, not to the room: the countdown changing the room
+// while the item's text waits leaves the script going on in the new room.
+TEST_F(Maus, GegenstandsskriptLaeuftNachRaumwechselImCountdownWeiter) {
+  Befehlstabelle()[Befehl::Textzeile] = tabelle[Befehl::Textzeile];
+  for (auto& m : Merker) m.clear();
+  Raum("Uhr.lsd", "a.bmp,-1,-1,0,4,\"Neu.lsd\"");
+  Raum("Neu.lsd", "a.bmp,0,3,\"im neuen\",-1,-1");
+  Zeigen();
+  ASSERT_TRUE(f.Lade(RaumPfad + "Uhr.lsd"));
+  Gegenstand("uhr", rt::vbYellow);
+  std::ofstream(ordner / "items" / "uhr1.skp", std::ios::binary) << "2\r\n31,\"1\"\r\n2,\"warte\"\r\n3,\"danach\"\r\n";
+  const uint64_t start = rt::timeGetTime();
+  bool gedrueckt = false, erzwungen = false;
+  szenentest::PumpBeobachter spieler([&] {
+    if (!gedrueckt && AktuelleRaumdatei == "Neu.lsd") {
+      gedrueckt = true;
+      rt::PostKey(f, rt::vbKeyReturn, true);
+      rt::PostKey(f, rt::vbKeyReturn, false);
+    }
+    if (!erzwungen && rt::timeGetTime() >= start + 30000) {
+      erzwungen = true;
+      LetzteTaste = 1;
+    }
+  });
+  OeffneLeiste();
+  Klicke(30, 440);
+  EXPECT_FALSE(erzwungen);
+  EXPECT_TRUE(MerkerTesten("IM NEUEN"));
+  EXPECT_TRUE(MerkerTesten("DANACH"));
+  EXPECT_FALSE(Beschaeftigt);
+  EXPECT_TRUE(f.CountDown.Enabled());
+}
+
 TEST_F(Maus, DieLeisteZaehltNurInDerSzene) {
   Zeigen();
   for (int i = 0; i < 11; ++i) {

@@ -187,10 +187,12 @@ TEST_F(Befehle, BosheitRundetZurGeradenUndFuehrtDenMerker) {
     int32_t punkte;
     bool merker;
   };
+  const std::string riesig = "1" + std::string(300, '0'), minusRiesig = "-" + riesig;
   for (const Fall& fall : {Fall{"5", 5, true}, {"-5", 0, false}, {"-2", -2, false}, {"2.5", 0, false},
                            {"0.5", 0, false}, {"1.5", 2, true}, {"2.5", 4, true}, {"-3.5", 0, false},
-                           {"abc", 0, false}, {"1e300", 2147483647, true}, {"1", 2147483647, true},
-                           {"-1e300", -2147483647 - 1, false}}) {
+                           {"abc", 0, false}, {"1e2", 1, true}, {"\t5", 1, true},
+                           {riesig.c_str(), 2147483647, true}, {"1", 2147483647, true},
+                           {minusRiesig.c_str(), -2147483647 - 1, false}}) {
     SCOPED_TRACE(fall.zahl);
     Fuehre(S({{Boese, fall.zahl}}));
     EXPECT_EQ(BosheitsPunkte, fall.punkte);
@@ -233,6 +235,8 @@ TEST_F(Befehle, CountDownZaehltInSekundenUndHaeltSichInSeinenGrenzen) {
   }
   Fuehre(S({{CountDownBefehl, "70"}}));
   EXPECT_EQ(f.CountDown.Interval(), 65535);
+  Fuehre(S({{CountDownBefehl, "2E1"}}));
+  EXPECT_EQ(f.CountDown.Interval(), 2000);
 }
 
 TEST_F(Befehle, SystemwortOpenKleinGeschriebenVerlaesstDasSpiel) {
@@ -341,14 +345,15 @@ TEST(BefehleAnDieSzene, ZoomsEffekteAbspannUndVerlassen) {
   EffektSzene e;
   SzenenFenster* vorher = Szene;
   Szene = &e;
-  SkriptAusfuehren(S({{ZoomIn, "10.5, 20,30.5,41.5"}, {ZoomOut, "1e20,-1e20,x"}, {Effekt, "1"}, {Effekt, "2,9"},
-                      {Effekt, "3"}, {Effekt, "1.5"}, {Effekt, "0"}, {Effekt, ""}, {System, "Abspann"},
-                      {System, "ABSPANN"}, {System, "Abspann"}}),
+  const std::string riesig = "1" + std::string(20, '0');
+  SkriptAusfuehren(S({{ZoomIn, "10.5, 20,30.5,41.5"}, {ZoomOut, riesig + ",-" + riesig + ",x,\t7"}, {Effekt, "1"},
+                      {Effekt, "2,9"}, {Effekt, "3"}, {Effekt, "1.5"}, {Effekt, "0"}, {Effekt, ""},
+                      {Effekt, "1e1"}, {System, "Abspann"}, {System, "ABSPANN"}, {System, "Abspann"}}),
                    -1, "");
   Szene = vorher;
   Beschaeftigt = false;
   const std::vector<std::string> erwartet = {"zoomin 10 20 30 42", "zoomout 2147483647 -2147483648 0 0",
-                                             "weiss", "weiss weg", "ruckel", "abspann", "verlassen"};
+                                             "weiss", "weiss weg", "ruckel", "weiss", "abspann", "verlassen"};
   // A window that is still there after leaving ends the run with its end steps.
   EXPECT_EQ(e.rufe, erwartet);
 }

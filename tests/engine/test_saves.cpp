@@ -184,6 +184,8 @@ TEST_F(Speichern, DateiWirdGanzGeprueftBevorSichEtwasAendert) {
       {"last item -2", ersetze(" 0 \r\n", "-2 \r\n")},
       {"an item index in words", ersetze(" 0 \r\n", "eins\r\n")},
       {"a number with a tail", ersetze(" 0 \r\n", " 0 x\r\n")},
+      {"a number with an exponent", ersetze(" 2 \r\n", " 2e1 \r\n")},
+      {"a tab before a number", ersetze(" 0 \r\n", "\t0\r\n")},
       {"evil points beyond 32 bits", ersetze(" 2 \r\n", " 2147483648 \r\n")},
       {"no evil points", ersetze(" 2 \r\n", "\r\n")},
       {"a room in a folder", ersetze("Zwei.lsd", "..\\Zwei.lsd")},
@@ -384,12 +386,16 @@ TEST_F(Speichern, AbgelehnteDateiLaesstSpielUndCountdownWieSieWaren) {
   EXPECT_EQ(Text(), vorher);
   EXPECT_EQ(f.CountDown.Interval(), 4000);
   EXPECT_TRUE(f.CountDown.Enabled());
-  // From inside a run, where the countdown is off, it stays off.
-  f.CountDown.SetEnabled(false);
-  imPicker.push_back(Name("kennung"));
-  EXPECT_FALSE(SpielLaden());
-  EXPECT_FALSE(f.CountDown.Enabled());
-  EXPECT_EQ(f.CountDown.Interval(), 4000);
+  // From inside a run, where the countdown is off: a cancelled picker or a name without a file
+  // switch it on, so it may tick in the run's later waits; a refused file leaves it off.
+  for (const char* name : {"", "nirgends", "kennung"}) {
+    SCOPED_TRACE(name);
+    f.CountDown.SetEnabled(false);
+    if (*name) imPicker.push_back(Name(name));
+    EXPECT_FALSE(SpielLaden());
+    EXPECT_EQ(f.CountDown.Enabled(), std::string(name) != "kennung");
+    EXPECT_EQ(f.CountDown.Interval(), 4000);
+  }
   EXPECT_TRUE(notizen.empty());
 }
 
@@ -513,19 +519,32 @@ TEST_F(Speichern, F2UndF1NurWennNichtsLaeuft) {
   EXPECT_EQ(meldungen[0].knoepfe, rt::vbOKOnly);
   f.CountDown.SetInterval(0);
 
-  // Nothing while a script runs or while the item bar slides.
+  // Nothing while a script runs.
   Beschaeftigt = true;
   F(rt::vbKeyF2);
   F(rt::vbKeyF1);
   Beschaeftigt = false;
-  LeisteGesperrt = true;
-  F(rt::vbKeyF2);
-  F(rt::vbKeyF1);
-  LeisteGesperrt = false;
   EXPECT_EQ(pickerGezeigt, 1);
   EXPECT_EQ(meldungen.size(), 1u);
+
+  // F2 right after Space saves at once and the bar slides on after the picker; F1 then does
+  // nothing, as a loaded room's start script would wait for the slide stalled beneath it.
+  bool gleitet = false;
+  imPicker.push_back([&](TDialog& d) {
+    gleitet = LeisteGesperrt;
+    Klicke(d, d.CancelButton);
+  });
+  Taste(f, rt::vbKeySpace);
+  F(rt::vbKeyF2);
+  EXPECT_EQ(pickerGezeigt, 2);
+  EXPECT_TRUE(gleitet);
+  EXPECT_TRUE(LeisteOffen);
+  Taste(f, rt::vbKeySpace);
   F(rt::vbKeyF1);
   EXPECT_EQ(pickerGezeigt, 2);
+  EXPECT_TRUE(LeisteZu);
+  F(rt::vbKeyF1);
+  EXPECT_EQ(pickerGezeigt, 3);
 }
 
 TEST_F(Speichern, DieSkriptwoerterSaveUndOpen) {

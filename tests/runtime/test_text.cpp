@@ -87,28 +87,35 @@ TEST(Text, ValReadsTheLeadingNumber) {
   EXPECT_EQ(Val(".5"), 0.5);
   EXPECT_EQ(Val("-.5"), -0.5);
   EXPECT_EQ(Val("7."), 7);
-  EXPECT_EQ(Val("1e3"), 1000);
-  EXPECT_EQ(Val("2.5E-2"), 0.025);
-  EXPECT_EQ(Val("12e"), 12);    // exponent without digits is not part of the number
-  EXPECT_EQ(Val("12e+"), 12);
   EXPECT_EQ(Val("abc"), 0);
   EXPECT_EQ(Val(""), 0);
   EXPECT_EQ(Val("-"), 0);
   EXPECT_EQ(Val("."), 0);
-  EXPECT_EQ(Val("\t 8"), 8);
   EXPECT_EQ(Val("1,5"), 1);
+  // Plain decimals only, and only blanks before them.
+  EXPECT_EQ(Val("1e3"), 1);
+  EXPECT_EQ(Val("2.5E-2"), 2.5);
+  EXPECT_EQ(Val("0x10"), 0);
+  EXPECT_EQ(Val("inf"), 0);
+  EXPECT_EQ(Val("nan"), 0);
+  EXPECT_EQ(Val("\t8"), 0);
+  EXPECT_EQ(Val(" \t 8"), 0);
+  EXPECT_EQ(Val("\r\n8"), 0);
   // Out of range saturates instead of turning into infinity.
-  EXPECT_EQ(Val("1e999"), 1.7976931348623157e308);
-  EXPECT_EQ(Val("-1e999"), -1.7976931348623157e308);
-  EXPECT_EQ(Val("1e-999"), 0);
-  EXPECT_EQ(Val("0.00001e-400"), 0);
+  const std::string riesig = "1" + std::string(400, '0');
+  EXPECT_EQ(Val(riesig), 1.7976931348623157e308);
+  EXPECT_EQ(Val("-" + riesig), -1.7976931348623157e308);
+  EXPECT_EQ(Val("0." + std::string(400, '0') + "1"), 0);
 }
 
 TEST(Text, IsNumericNeedsTheWholeText) {
   EXPECT_TRUE(IsNumeric("12"));
-  EXPECT_TRUE(IsNumeric("  -1.5e3  "));
+  EXPECT_TRUE(IsNumeric("  -1.5  "));
   EXPECT_TRUE(IsNumeric(".5"));
   EXPECT_FALSE(IsNumeric("12a"));
+  EXPECT_FALSE(IsNumeric("1.5e3"));
+  EXPECT_FALSE(IsNumeric("\t12"));
+  EXPECT_FALSE(IsNumeric("12\r"));
   EXPECT_FALSE(IsNumeric(""));
   EXPECT_FALSE(IsNumeric("   "));
   EXPECT_FALSE(IsNumeric("-"));
@@ -131,8 +138,8 @@ TEST(Text, StrPrintsTheClassicForm) {
   EXPECT_EQ(Str(1e15), " 1E+15");
   EXPECT_EQ(Str(-2.5e20), "-2.5E+20");
   EXPECT_EQ(Str(1e100), " 1E+100");
-  // Numbers printed this way read back unchanged.
-  for (double v : {0.1, 1.0 / 3, -2.0 / 7, 12345.678, 6.02e23, 1.5e-7})
+  // Numbers printed without an exponent read back unchanged.
+  for (double v : {0.1, 1.0 / 3, -2.0 / 7, 12345.678, 0.00012, -98765432109876.5})
     EXPECT_EQ(Val(Str(v)), v) << Str(v);
 }
 
