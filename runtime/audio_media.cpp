@@ -41,9 +41,10 @@ struct Device {
   uint64_t startAt = 0;
   std::unique_ptr<VideoPlayer> video;
 
+  int64_t Length() const { return video ? video->LengthMs() : lengthMs; }
   int64_t PositionMs(uint64_t now) const {
     if (!playing || !started) return 0;
-    return std::min<int64_t>(int64_t(now - startAt), lengthMs);
+    return std::min<int64_t>(int64_t(now - startAt), Length());
   }
 };
 
@@ -392,7 +393,7 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
     if (w.size() != 2) return w.size() < 2 ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
     std::string item = LCase(w[1]);
     int64_t v;
-    if (item == "length") v = d->lengthMs;
+    if (item == "length") v = d->Length();
     else if (item == "position") {
       AdvanceSongs(timeGetTime());  // a song that has just become ready starts at 0
       v = d->PositionMs(timeGetTime());

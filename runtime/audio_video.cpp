@@ -162,10 +162,15 @@ struct Input {
 };
 
 // The length in ms: the container's, else the longest stream's, else by reading every packet.
-int64_t LengthMs(AVFormatContext* fmt) {
-  if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
+// A length guessed from the bit rate (a stream without a container: a few milliseconds for
+// seconds of film) is not taken; the packets are read then too. Reading leaves the file at its
+// end: `rewound` tells whether it is back at its start.
+int64_t FileLengthMs(AVFormatContext* fmt, bool& rewound) {
+  rewound = true;
+  const bool guessed = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+  if (!guessed && fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
   int64_t best = -1;
-  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+  for (unsigned i = 0; i < fmt->nb_streams && !guessed; ++i) {
     const AVStream* s = fmt->streams[i];
     if (s->duration != AV_NOPTS_VALUE && s->duration > 0) best = std::max(best, ToMs(s->duration, s->time_base));
   }
@@ -173,10 +178,13 @@ int64_t LengthMs(AVFormatContext* fmt) {
   int64_t origin = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
   AVPacket* pkt = av_packet_alloc();
   best = 0;
+  rewound = false;
   while (pkt && av_read_frame(fmt, pkt) >= 0) {
     const AVStream* s = fmt->streams[pkt->stream_index];
-    if (pkt->pts != AV_NOPTS_VALUE)
-      best = std::max(best, ToMs(pkt->pts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
+    // A bare video stream stamps its packets with decoding times only.
+    const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (ts != AV_NOPTS_VALUE)
+      best = std::max(best, ToMs(ts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
     av_packet_unref(pkt);
   }
   av_packet_free(&pkt);
@@ -196,7 +204,8 @@ bool ProbeMedia(const std::string& hostpath, MediaInfo& info) {
   }
   if (!info.hasVideo && !info.hasAudio) return false;
   info.container = in.fmt->iformat->name;
-  info.lengthMs = LengthMs(in.fmt);
+  bool rewound;
+  info.lengthMs = FileLengthMs(in.fmt, rewound);
   return true;
 }
 
@@ -269,6 +278,17 @@ struct VideoPlayer::Impl {
     return true;
   }
 
+  int64_t FrameStepMs() const {
+    const AVRational fr = in.fmt->streams[vIndex]->avg_frame_rate;
+    return fr.num > 0 ? int64_t(1000.0 * fr.den / fr.num) : 40;
+  }
+
+  // A frame decoded beyond the length read from the file lengthens the film: the decoder, not
+  // the file's header, says when it ends.
+  int64_t Length() const {
+    return lastVideoMs < 0 ? lengthMs : std::max(lengthMs, lastVideoMs + FrameStepMs());
+  }
+
   int64_t FrameMs(const AVFrame* f, AVRational tb) const {
     int64_t ts = f->best_effort_timestamp;
     if (ts == AV_NOPTS_VALUE) return -1;
@@ -338,10 +358,7 @@ struct VideoPlayer::Impl {
       int r = avcodec_receive_frame(vdec, pending);
       if (r == 0) {
         int64_t ms = FrameMs(pending, tb);
-        if (ms < 0) {  // no time stamp: one frame after the last
-          AVRational fr = in.fmt->streams[vIndex]->avg_frame_rate;
-          ms = lastVideoMs + (fr.num > 0 ? int64_t(1000.0 * fr.den / fr.num) : 40);
-        }
+        if (ms < 0) ms = lastVideoMs + FrameStepMs();  // no time stamp: one frame after the last
         pendingMs = lastVideoMs = ms;
         hasPending = true;
         continue;
@@ -425,8 +442,11 @@ bool VideoPlayer::Open(const std::string& hostpath) {
   }
   if (m.vIndex < 0 || !(m.vdec = OpenDecoder(fmt->streams[m.vIndex]))) return false;
   m.originMs = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
-  m.lengthMs = LengthMs(fmt);
-  if (fmt->duration == AV_NOPTS_VALUE && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  bool rewound;
+  m.lengthMs = FileLengthMs(fmt, rewound);
+  if (!rewound && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+      av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+    return false;
   // Sound is optional: a video whose sound cannot be decoded plays silently.
   if (m.aIndex >= 0 && EnsureOpen()) {
     m.adec = OpenDecoder(fmt->streams[m.aIndex]);
@@ -468,9 +488,11 @@ uint64_t VideoPlayer::Step(uint64_t now) {
   }
   uint64_t next = UINT64_MAX;
   if (m.hasPending) next = m.startAt + uint64_t(std::max<int64_t>(m.pendingMs, elapsed));
-  if (m.conv.swr && !m.aFlushed && elapsed < m.lengthMs) next = std::min(next, now + 100);
+  if (m.conv.swr && !m.aFlushed && elapsed < m.Length()) next = std::min(next, now + 100);
   return next;
 }
+
+int64_t VideoPlayer::LengthMs() const { return p_->Length(); }
 
 // ---- Speech streams ------------------------------------------------------------------------
 struct SoundStream::Impl {

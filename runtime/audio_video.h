@@ -27,6 +27,8 @@ class VideoPlayer {
   void Start(uint64_t now);
   // Shows the frame due at `now`; returns the clock time it wants to run again.
   uint64_t Step(uint64_t now);
+  // Milliseconds: the file's length, or the end of the last frame decoded when that is later.
+  int64_t LengthMs() const;
 
  private:
   struct Impl;
