@@ -65,13 +65,18 @@ PicturePtr DecodeIcon(const std::string& f) {
   auto u32 = [&](size_t at) { return at + 4 <= f.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
   const uint32_t count = u16(4);
   if (f.size() < 6 || u16(0) != 0 || (u16(2) != 1 && u16(2) != 2) || count == 0) return nullptr;
-  // The largest image, and of equal sizes the one with most colours.
+  // The image a desktop takes for a pointer: the one nearest to 32 by 32 (the larger of two
+  // as near), of those the one with most colours. Colours are counted from the image itself:
+  // a cursor file keeps its hot spot where an icon's directory has them.
   size_t best = 0;
   long long bestScore = -1;
   for (uint32_t i = 0; i < count && 6 + 16 * (i + 1) <= f.size(); ++i) {
     const size_t e = 6 + 16 * size_t(i);
     const int w = uint8_t(f[e]) ? uint8_t(f[e]) : 256, h = uint8_t(f[e + 1]) ? uint8_t(f[e + 1]) : 256;
-    const long long score = (long long)w * h * 64 + (u16(e + 2) == 2 ? 0 : u16(e + 6));
+    const size_t at = u32(e + 12);
+    const bool png = at < f.size() && f.compare(at, 4, "\x89PNG") == 0;
+    const long long bits = png ? 32 : std::min<uint32_t>(u16(at + 14), 32);
+    const long long score = (1000 - std::abs(w - 32) - std::abs(h - 32)) * 1000000LL + (w + h) * 100 + bits;
     if (score > bestScore) bestScore = score, best = e;
   }
   if (bestScore < 0) return nullptr;

@@ -219,6 +219,26 @@ TEST_F(PictureFiles, JpegSizeIsTheOneItsDecoderReads) {
   }
 }
 
+// A pointer is 32 by 32: of an icon's several images the one of that size with the most colours
+// is taken, else the nearest in size. The 256-pixel one is a PNG.
+TEST_F(PictureFiles, AnIconWithSeveralImagesGivesItsPointerSizedOne) {
+  auto flaeche = [](int w, uint32_t argb) { return Icon32(w, w, [argb](int, int) { return argb; }); };
+  const std::string png256 = samples::IconWithPng(samples::Png(256, 256), 0, 0);
+  const std::string vier = Icon4(32, 32, [](int, int) { return 1; }, [](int, int) { return false; });
+  Write("set.ico", samples::IconSet({flaeche(16, 0xFFFF0000), vier, flaeche(32, 0xFF00FF00), flaeche(48, 0xFFFF0000), png256}));
+  PicturePtr p = LoadPicture(Win("set.ico"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 32);
+  EXPECT_EQ(p->height, 32);
+  EXPECT_EQ(p->At(10, 10), vbGreen) << "not the image with the most colours";
+
+  Write("ohne32.ico", samples::IconSet({png256, flaeche(24, 0xFF0000FF), flaeche(64, 0xFFFF0000)}));
+  p = LoadPicture(Win("ohne32.ico"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 24);
+  EXPECT_EQ(p->At(3, 3), vbBlue);
+}
+
 TEST_F(PictureFiles, PngInsideAnIconHasASizeLimit) {
   Write("png.ico", samples::IconWithPng(samples::Png(32, 32), 32, 32));
   PicturePtr p = LoadPicture(Win("png.ico"));
