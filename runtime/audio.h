@@ -64,8 +64,10 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
 
 // ---- Media files (tools and tests) -------------------------------------------------------
 // Host paths. Sound: interleaved 16-bit samples. All return false on failure.
+// Wave files in the encodings other programs write besides plain 16-bit samples.
+enum class WaveCoding { Pcm16, Pcm8, Pcm24, Float32, MuLaw, ALaw, MsAdpcm, ImaAdpcm };
 bool WriteWaveFile(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
-                   int channels);
+                   int channels, WaveCoding coding = WaveCoding::Pcm16);
 bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
                   int channels);
 // A tune as a type-1 .mid file: notes (key, length in quarter notes, 0 key = rest) at a tempo.

@@ -7,10 +7,12 @@ struct SDL_RWops;
 
 namespace rt::audio_detail {
 
-// Mixer channels: one for wave effects, one that carries the sound of videos, the rest speech.
+// Mixer channels: one for wave effects, one that carries the sound of videos, one for songs the
+// mixer's own music reader cannot read, the rest speech.
 constexpr int kEffectChannel = 0;
 constexpr int kVideoChannel = 1;
-constexpr int kFirstStreamChannel = 2;
+constexpr int kSongChannel = 2;
+constexpr int kFirstStreamChannel = 3;
 constexpr int kStreamSlots = 14;
 constexpr int kChannels = kFirstStreamChannel + kStreamSlots;
 
@@ -22,6 +24,13 @@ int OutputChannels();
 
 // True while the process exits: windows may already be gone, so closing a video repaints nothing.
 bool Exiting();
+
+class SoundStream;
+// Plays a decoded stream on a mixer channel: a silent looping chunk whose sound the stream's
+// decoder writes over on the mixer's thread. A stopped stream goes on where it stopped.
+void PlayStreamOn(int channel, SoundStream* stream);
+// Halts the channel; after it the stream is off the mixer's thread.
+void StopStreamOn(int channel);
 
 // Media-command and speech state, released by AudioClose before the output goes.
 void CloseAllMedia();

@@ -35,6 +35,9 @@ struct Device {
   Backend backend = Backend::Song;
   std::string host;
   Mix_MusicType songType = MUS_NONE;  // the one decoder a song is handed to
+  // A wave song the mixer's music reader cannot read plays through the speech decoder.
+  bool decoded = false;
+  std::unique_ptr<SoundStream> stream;
   int64_t lengthMs = 0;
   bool playing = false;
   bool started = false;  // a song's sound began (or could not be loaded): the clock runs
@@ -95,13 +98,23 @@ void CacheSong(const std::string& host, Mix_MusicType type, int64_t mtime, Mix_M
   g_song = SongCache{host, type, mtime, music, nullptr};
 }
 
-// The song's sound begins now, and with it the clock of its position. A song that could not be
-// loaded runs silently on the clock, so the loop check still works.
+// The song's sound begins now, and with it the clock of its position. A wave song the mixer's
+// reader refused goes to the speech decoder; a song that cannot be played at all runs silently
+// on the clock, so the loop check still works.
 void StartSong(Device* d) {
-  if (IsCached(*d)) {
+  if (!d->decoded && IsCached(*d)) {
     Mix_HaltMusic();
     Mix_PlayMusic(g_song.music, 1);
     g_song.owner = d;
+  } else if ((d->decoded || d->songType == MUS_WAV) && EnsureOpen()) {
+    d->decoded = true;
+    d->stream = std::make_unique<SoundStream>();
+    if (d->stream->Open(d->host)) {
+      StopStreamOn(kSongChannel);
+      PlayStreamOn(kSongChannel, d->stream.get());
+    } else {
+      d->stream.reset();
+    }
   }
   d->started = true;
   d->startAt = timeGetTime();
@@ -127,7 +140,7 @@ uint64_t AdvanceSongs(uint64_t now) {
   for (size_t i = 0; i < g_devices.size(); ++i) {
     Device* d = g_devices[i].get();
     if (!Waiting(*d)) continue;
-    if (IsCached(*d)) {
+    if (d->decoded || IsCached(*d)) {
       StartSong(d);
     } else if (!g_load && EnsureOpen()) {
       if (IsVirtualClock()) {
@@ -154,10 +167,13 @@ void WaitForSongLoad() {
 }
 
 // The decoder for a song, from what the file holds; MUS_NONE for sound the system does not play.
-Mix_MusicType SongType(const std::string& host, const std::string& container) {
+// A wave file in an encoding the mixer's music reader does not know (ADPCM) is decoded as speech is.
+Mix_MusicType SongType(const std::string& host, const std::string& container, bool& decoded) {
+  decoded = false;
   if (container == "mp3") return MUS_MP3;
-  if (container == "wav") return WaveHeaderPlayable(host, true) ? MUS_WAV : MUS_NONE;
-  return MUS_NONE;
+  if (container != "wav" || !WaveHeaderPlayable(host, false)) return MUS_NONE;
+  decoded = !WaveHeaderPlayable(host, true);
+  return MUS_WAV;
 }
 
 void FreeSongCache() {
@@ -179,6 +195,7 @@ void CloseDevice(Device* d) {
     Mix_HaltMusic();
     g_song.owner = nullptr;
   }
+  if (d->stream) StopStreamOn(kSongChannel);
   d->video.reset();  // stops its sound and shows the scene again
   g_devices.erase(std::remove_if(g_devices.begin(), g_devices.end(),
                                  [d](const auto& p) { return p.get() == d; }),
@@ -325,7 +342,7 @@ int Open(const std::string& args) {
       d->video = std::make_unique<VideoPlayer>();
       if (!d->video->Open(d->host)) return MCIERR_INVALID_FILE;
       d->video->SetParent(o.hasParent ? intptr_t(o.parent) : 0);
-    } else if (!info.hasAudio || (d->songType = SongType(d->host, info.container)) == MUS_NONE) {
+    } else if (!info.hasAudio || (d->songType = SongType(d->host, info.container, d->decoded)) == MUS_NONE) {
       return MCIERR_INVALID_FILE;
     }
   }
