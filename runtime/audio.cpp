@@ -137,10 +137,14 @@ void PlayWaveEffect(const std::string& winpath) {
   if (!EnsureOpen()) return;
   StopEffect();
   const std::string host = HostPath(winpath);
-  if (SoundFileKind(host) != SoundKind::Wave) return;
+  switch (SoundFileKind(host)) {
+    case SoundKind::Wave: break;
+    case SoundKind::Mp3: return TellRefused(host, "an effect plays wave sound only, not mp3");
+    case SoundKind::Other: return TellRefused(host, SoundKindFault(host));
+  }
   SDL_RWops* rw = OpenRegularRW(host);
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) return;
+  if (!chunk) return TellRefused(host, std::string("there is no decoder for its wave sound (") + Mix_GetError() + ")");
   g_effect = chunk;
   Mix_PlayChannel(kEffectChannel, chunk, 0);
 }
@@ -233,13 +237,24 @@ uint32_t BASS_StreamCreateFile(int fromMemory, const std::string& winpath, uint3
   int slot = 0;
   while (slot < kStreamSlots && g_slots[slot].gen) ++slot;
   if (slot == kStreamSlots) return Fail(kErrNoChannel);
-  if (!FileExists(winpath)) return Fail(kErrFileOpen);
+  const std::string host = HostPath(winpath);
+  if (!FileExists(winpath)) {
+    TellRefused(host, "the file cannot be opened");
+    return Fail(kErrFileOpen);
+  }
   std::unique_ptr<SoundStream> stream;
   if (EnsureOpen()) {
     // Only the header is read now; the sound is decoded while it plays.
-    const std::string host = HostPath(winpath);
     stream = std::make_unique<SoundStream>();
-    if (SoundFileKind(host) == SoundKind::Other || !stream->Open(host)) return Fail(kErrFormat);
+    MediaFault fault = MediaFault::None;
+    if (SoundFileKind(host) == SoundKind::Other) {
+      TellRefused(host, SoundKindFault(host));
+      return Fail(kErrFormat);
+    }
+    if (!stream->Open(host, &fault)) {
+      TellRefused(host, MediaFaultText(fault));
+      return Fail(kErrFormat);
+    }
   }
   g_slots[slot].gen = g_nextGen;
   g_slots[slot].stream = std::move(stream);

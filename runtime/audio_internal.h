@@ -47,6 +47,13 @@ SoundKind SoundFileKind(const std::string& hostpath);
 // for gigabytes when converted) and, for the music reader, an encoding it knows.
 bool WaveHeaderPlayable(const std::string& hostpath, bool plainEncodingsOnly);
 
+// Why SoundFileKind found no wave or mp3 sound in a file, in the words of TellRefused.
+std::string SoundKindFault(const std::string& hostpath);
+
+// A media file that cannot be used (sound, music, speech, video): one line on standard error
+// naming it and why, the first time only; the game plays on without it.
+void TellRefused(const std::string& hostpath, const std::string& why);
+
 // An ordinary file as a stream for the mixer's loaders (which close it); nullptr for anything
 // else, a FIFO included, without waiting.
 SDL_RWops* OpenRegularRW(const std::string& hostpath);

@@ -98,22 +98,26 @@ void CacheSong(const std::string& host, Mix_MusicType type, int64_t mtime, Mix_M
   g_song = SongCache{host, type, mtime, music, nullptr};
 }
 
-// The song's sound begins now, and with it the clock of its position. A wave song the mixer's
-// reader refused goes to the speech decoder; a song that cannot be played at all runs silently
-// on the clock, so the loop check still works.
+// The song's sound begins now, and with it the clock of its position. A wave or mp3 song the
+// mixer's reader refused goes to the speech decoder; a song that cannot be played at all runs
+// silently on the clock, so the loop check still works.
 void StartSong(Device* d) {
   if (!d->decoded && IsCached(*d)) {
     Mix_HaltMusic();
     Mix_PlayMusic(g_song.music, 1);
     g_song.owner = d;
-  } else if ((d->decoded || d->songType == MUS_WAV) && EnsureOpen()) {
+  } else if (d->songType == MUS_MID) {
+    if (EnsureOpen()) TellRefused(d->host, "the MIDI synthesizer cannot play it");
+  } else if (EnsureOpen()) {
     d->decoded = true;
     d->stream = std::make_unique<SoundStream>();
-    if (d->stream->Open(d->host)) {
+    MediaFault fault = MediaFault::None;
+    if (d->stream->Open(d->host, &fault)) {
       StopStreamOn(kSongChannel);
       PlayStreamOn(kSongChannel, d->stream.get());
     } else {
       d->stream.reset();
+      TellRefused(d->host, MediaFaultText(fault));
     }
   }
   d->started = true;
@@ -303,10 +307,22 @@ std::string Extension(const std::string& path) {
   return LCase(path.substr(dot + 1));
 }
 
+// A file refused for its extension alone: the caller may open it again under a named type, so
+// the author hears of it only when the next command is something else.
+std::string g_untyped;
+
+void TellUntyped() {
+  if (!g_untyped.empty()) TellRefused(g_untyped, "its extension names no kind of media");
+  g_untyped.clear();
+}
+
 int Open(const std::string& args) {
   std::string file;
   OpenOptions o;
   if (int e = SplitOpen(args, file, o)) return e;
+  const std::string host = HostPath(file);
+  if (host != g_untyped) TellUntyped();
+  g_untyped.clear();
   if (o.alias.empty()) o.alias = file;
   if (Find(o.alias)) return MCIERR_DUPLICATE_ALIAS;
 
@@ -318,7 +334,10 @@ int Open(const std::string& args) {
     else if (ext == "mp3" || ext == "mp2" || ext == "mpg" || ext == "mpeg" || ext == "mpe" ||
              ext == "m1v" || ext == "dat") type = "mpegvideo";
     else if (ext == "avi") type = "avivideo";
-    else return MCIERR_INVALID_DEVICE_NAME;
+    else {
+      if (FileExists(file)) g_untyped = host;
+      return MCIERR_INVALID_DEVICE_NAME;
+    }
   } else if (type != "sequencer" && type != "waveaudio" && type != "mpegvideo" && type != "avivideo") {
     return MCIERR_INVALID_DEVICE_NAME;
   }
@@ -326,24 +345,32 @@ int Open(const std::string& args) {
 
   auto d = std::make_unique<Device>();
   d->alias = o.alias;
-  d->host = HostPath(file);
+  d->host = host;
+  auto refuse = [&](const std::string& why, int error = MCIERR_INVALID_FILE) {
+    TellRefused(host, why);
+    return error;
+  };
   if (type == "sequencer") {
     std::string bytes;
-    if (!ReadFileBytes(file, bytes)) return MCIERR_FILE_NOT_FOUND;
+    if (!ReadFileBytes(file, bytes)) return refuse(MediaFaultText(MediaFault::CannotOpen), MCIERR_FILE_NOT_FOUND);
     d->lengthMs = MidiLengthMs(bytes);
-    if (d->lengthMs < 0) return MCIERR_INVALID_FILE;
+    if (d->lengthMs < 0) return refuse("it is no MIDI file");
     d->songType = MUS_MID;
   } else {
     MediaInfo info;
-    if (!ProbeMedia(d->host, info)) return MCIERR_INVALID_FILE;
+    if (!ProbeMedia(d->host, info)) return refuse(MediaFaultText(info.fault));
     d->lengthMs = info.lengthMs;
     if (info.hasVideo && type != "waveaudio") {
       d->backend = Backend::Video;
       d->video = std::make_unique<VideoPlayer>();
-      if (!d->video->Open(d->host)) return MCIERR_INVALID_FILE;
+      MediaFault fault = MediaFault::None;
+      if (!d->video->Open(d->host, &fault)) return refuse(MediaFaultText(fault));
       d->video->SetParent(o.hasParent ? intptr_t(o.parent) : 0);
-    } else if (!info.hasAudio || (d->songType = SongType(d->host, info.container, d->decoded)) == MUS_NONE) {
-      return MCIERR_INVALID_FILE;
+    } else if (!info.hasAudio) {
+      return refuse(MediaFaultText(MediaFault::NoSound));
+    } else if ((d->songType = SongType(d->host, info.container, d->decoded)) == MUS_NONE) {
+      return refuse(info.container == "wav" ? "its wave header describes no sound that can play"
+                                            : "music plays mp3, wave and MIDI files, not " + info.container);
     }
   }
   g_devices.push_back(std::move(d));
@@ -375,6 +402,7 @@ void WriteAnswer(std::string* answer, int answerLen, const std::string& text) {
 }  // namespace
 
 void audio_detail::CloseAllMedia() {
+  TellUntyped();
   while (!g_devices.empty()) CloseDevice(g_devices.back().get());
   WaitForSongLoad();
   FreeSongCache();
@@ -389,6 +417,7 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
   std::string verb = LCase(cmd.substr(0, sp));
   std::string args = sp == std::string::npos ? "" : cmd.substr(sp + 1);
   if (verb == "open") return Open(args);
+  TellUntyped();
 
   std::vector<std::string> w = Words(args);
   if (verb != "close" && verb != "play" && verb != "status" && verb != "put")

@@ -153,11 +153,19 @@ int64_t ToMs(int64_t ts, AVRational tb) {
 struct Input {
   AVFormatContext* fmt = nullptr;
   ~Input() { avformat_close_input(&fmt); }
-  bool Open(const std::string& host) {
+  MediaFault Open(const std::string& host) {
+    if (!ffmpeg::Available()) return MediaFault::NoDecoder;
     QuietFfmpeg();
     // The demuxer opens the file by its name, which it also reads the format's hint from.
-    if (!IsRegularFile(host) || avformat_open_input(&fmt, host.c_str(), nullptr, nullptr) < 0) return false;
-    return avformat_find_stream_info(fmt, nullptr) >= 0;
+    if (!IsRegularFile(host)) return MediaFault::CannotOpen;
+    const int r = avformat_open_input(&fmt, host.c_str(), nullptr, nullptr);
+    if (r == AVERROR(EACCES) || r == AVERROR(ENOENT) || r == AVERROR(EISDIR)) return MediaFault::CannotOpen;
+    if (r < 0 || avformat_find_stream_info(fmt, nullptr) < 0) return MediaFault::NotRecognised;
+    // A picture file reads as a film of one frame.
+    const std::string name = fmt->iformat->name;
+    if (name.rfind("image2", 0) == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0))
+      return MediaFault::StillPicture;
+    return MediaFault::None;
   }
 };
 
@@ -193,16 +201,31 @@ int64_t FileLengthMs(AVFormatContext* fmt, bool& rewound) {
 
 }  // namespace
 
+const char* MediaFaultText(MediaFault fault) {
+  switch (fault) {
+    case MediaFault::None: break;
+    case MediaFault::CannotOpen: return "the file cannot be opened";
+    case MediaFault::NotRecognised: return "its format is not recognised";
+    case MediaFault::StillPicture: return "it is a still picture, no film or sound";
+    case MediaFault::NoSound: return "it holds no sound that can play";
+    case MediaFault::NoPicture: return "it holds no moving picture";
+    case MediaFault::NoDecoder: return "there is no decoder for what it holds";
+  }
+  return "";
+}
+
 bool ProbeMedia(const std::string& hostpath, MediaInfo& info) {
-  if (!ffmpeg::Available()) return false;
-  Input in;
-  if (!in.Open(hostpath)) return false;
   info = MediaInfo{};
+  Input in;
+  if ((info.fault = in.Open(hostpath)) != MediaFault::None) return false;
   for (unsigned i = 0; i < in.fmt->nb_streams; ++i) {
     if (IsMovingPicture(in.fmt->streams[i])) info.hasVideo = true;
     if (PlayableSound(in.fmt->streams[i])) info.hasAudio = true;
   }
-  if (!info.hasVideo && !info.hasAudio) return false;
+  if (!info.hasVideo && !info.hasAudio) {
+    info.fault = MediaFault::NoSound;
+    return false;
+  }
   info.container = in.fmt->iformat->name;
   bool rewound;
   info.lengthMs = FileLengthMs(in.fmt, rewound);
@@ -432,15 +455,20 @@ VideoPlayer::~VideoPlayer() {
     if (PictureBox* pb = p_->Target()) pb->Refresh();
 }
 
-bool VideoPlayer::Open(const std::string& hostpath) {
+bool VideoPlayer::Open(const std::string& hostpath, MediaFault* fault) {
   Impl& m = *p_;
-  if (!m.pkt || !m.frame || !m.pending || !m.due || !m.in.Open(hostpath)) return false;
+  MediaFault unused;
+  MediaFault& why = fault ? *fault : unused;
+  why = MediaFault::NoDecoder;
+  if (!m.pkt || !m.frame || !m.pending || !m.due || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
   AVFormatContext* fmt = m.in.fmt;
   for (unsigned i = 0; i < fmt->nb_streams; ++i) {
     if (m.vIndex < 0 && IsMovingPicture(fmt->streams[i])) m.vIndex = int(i);
     if (m.aIndex < 0 && PlayableSound(fmt->streams[i])) m.aIndex = int(i);
   }
+  why = m.vIndex < 0 ? MediaFault::NoPicture : MediaFault::NoDecoder;
   if (m.vIndex < 0 || !(m.vdec = OpenDecoder(fmt->streams[m.vIndex]))) return false;
+  why = MediaFault::NotRecognised;
   m.originMs = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
   bool rewound;
   m.lengthMs = FileLengthMs(fmt, rewound);
@@ -452,6 +480,7 @@ bool VideoPlayer::Open(const std::string& hostpath) {
     m.adec = OpenDecoder(fmt->streams[m.aIndex]);
     if (m.adec) m.conv.For(m.adec->ch_layout, m.adec->sample_fmt, m.adec->sample_rate);
   }
+  why = MediaFault::None;
   return true;
 }
 
@@ -564,15 +593,20 @@ struct SoundStream::Impl {
 SoundStream::SoundStream() = default;
 SoundStream::~SoundStream() = default;
 
-bool SoundStream::Open(const std::string& hostpath) {
+bool SoundStream::Open(const std::string& hostpath, MediaFault* fault) {
+  MediaFault unused;
+  MediaFault& why = fault ? *fault : unused;
+  why = MediaFault::NoDecoder;
   if (!ffmpeg::Available()) return false;
   p_ = std::make_unique<Impl>();
   Impl& m = *p_;
-  if (!m.pkt || !m.frame || !m.in.Open(hostpath)) return false;
+  if (!m.pkt || !m.frame || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
   for (unsigned i = 0; i < m.in.fmt->nb_streams && m.index < 0; ++i)
     if (PlayableSound(m.in.fmt->streams[i])) m.index = int(i);
+  why = m.index < 0 ? MediaFault::NoSound : MediaFault::NoDecoder;
   if (m.index < 0) return false;
   m.dec = OpenDecoder(m.in.fmt->streams[m.index]);
+  if (m.dec) why = MediaFault::None;
   return m.dec != nullptr;
 }
 
