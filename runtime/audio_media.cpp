@@ -53,6 +53,7 @@ struct Device {
 
 std::vector<std::unique_ptr<Device>> g_devices;
 int g_hook = -1;
+const Device* g_songChannelOwner = nullptr;  // whose decoded song plays on kSongChannel
 
 // The last song stays loaded after its device closes: a looping song is closed and opened
 // again every time round, and loading a General MIDI soundfont takes a noticeable moment.
@@ -115,6 +116,7 @@ void StartSong(Device* d) {
     if (d->stream->Open(d->host, &fault)) {
       StopStreamOn(kSongChannel);
       PlayStreamOn(kSongChannel, d->stream.get());
+      g_songChannelOwner = d;
     } else {
       d->stream.reset();
       TellRefused(d->host, MediaFaultText(fault));
@@ -199,7 +201,10 @@ void CloseDevice(Device* d) {
     Mix_HaltMusic();
     g_song.owner = nullptr;
   }
-  if (d->stream) StopStreamOn(kSongChannel);
+  if (g_songChannelOwner == d) {
+    StopStreamOn(kSongChannel);
+    g_songChannelOwner = nullptr;
+  }
   d->video.reset();  // stops its sound and shows the scene again
   g_devices.erase(std::remove_if(g_devices.begin(), g_devices.end(),
                                  [d](const auto& p) { return p.get() == d; }),
