@@ -20,16 +20,17 @@ namespace rt {
 
 namespace {
 
-// A decoded picture may have this many pixels (32 MB as colours). A decoder holds as much again
-// beside it while it works, and no picture file may make the game take more than 100 MB; the
-// scene is 640 by 480. A JPEG photo beyond it is decoded at a reduced scale.
-constexpr long long kMaxPixels = 8LL << 20;
+// A decoded picture may have this many pixels (24 MB as colours). A decoder holds as much again
+// beside it while it works, and no picture file may make the game (some 35 MB of its own) take
+// more than 100 MB; the scene is 640 by 480. A JPEG photo beyond it is decoded at a reduced scale.
+constexpr long long kMaxPixels = 6LL << 20;
 constexpr int kMaxIconSide = 1024;
 // The most pixels a JPEG may claim, at whatever scale it is decoded (16384 by 8192): its
 // decoder reads every one of them.
 constexpr long long kMaxJpegPixels = 1LL << 27;
-// What a progressive JPEG's decoder may hold: all coefficients of the whole picture.
-constexpr long kMaxJpegWork = 40L << 20;
+// What a JPEG's decoder may hold beside the file: the decoded picture and, for a progressive
+// one, all coefficients of the whole picture (36 MB for 12 megapixels).
+constexpr long kMaxJpegWork = 48L << 20;
 // A picture file holds at least a byte for every 1024 pixels it claims: the most compressed real
 // ones (a JPEG of one colour: a bit for each 8 by 8 block) hold twice that. Fewer bytes are a
 // header claiming a large picture over next to nothing.
@@ -261,17 +262,21 @@ PicturePtr DecodeJpeg(std::FILE* file, long long fileBytes, int shownW, int show
   }
   const long long fullW = cinfo.image_width, fullH = cinfo.image_height;
   const int scale = JpegScale(fullW, fullH, shownW, shownH);
-  long long work = 0;  // a progressive file keeps every coefficient until its last scan
-  for (int c = 0; cinfo.progressive_mode && c < cinfo.num_components; ++c)
-    work += (long long)cinfo.comp_info[c].width_in_blocks * cinfo.comp_info[c].height_in_blocks * long(sizeof(JBLOCK));
   why = SizeRefusal(fullW, fullH, fileBytes, kMaxJpegPixels);
-  if (why.empty() && (scale == 0 || work > kMaxJpegWork)) why = SizeRefusal(fullW, fullH, fileBytes, 0);
+  if (why.empty() && scale > 0) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(scale);
+    jpeg_calc_output_dimensions(&cinfo);
+  }
+  long long work = (long long)cinfo.output_width * cinfo.output_height * long(sizeof(Color));
+  for (int c = 0; cinfo.progressive_mode && c < cinfo.num_components; ++c)  // kept until the last scan
+    work += (long long)cinfo.comp_info[c].width_in_blocks * cinfo.comp_info[c].height_in_blocks * long(sizeof(JBLOCK));
+  if (why.empty() && (scale == 0 || work > kMaxJpegWork))
+    why = SizeRefusal(fullW, fullH, fileBytes, 0) + (cinfo.progressive_mode ? " in progressive scans" : "");
   if (!why.empty()) {
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
   }
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = unsigned(scale);
   const bool cmyk = cinfo.num_components == 4;
 #ifdef JCS_EXTENSIONS
   // R, G, B and a filler byte are a Color's bytes in memory: rows decode straight into place.

@@ -56,13 +56,13 @@ int main() {
     cases.push_back({name, "", false, true});
   }
   {  // written a row at a time: the figures of the loads are not to count it
-    const uint32_t w = 3264, h = 2448, row = w * 3;
+    const uint32_t w = 3000, h = 2000, row = w * 3;
     std::string head = "BM";
     samples::Le(head, 54 + row * h, 4), samples::Le(head, 0, 4), samples::Le(head, 54, 4);
     samples::Le(head, 40, 4), samples::Le(head, w, 4), samples::Le(head, h, 4), samples::Le(head, 1, 2);
     samples::Le(head, 24, 2), samples::Le(head, 0, 4), samples::Le(head, row * h, 4);
     for (int i = 0; i < 4; ++i) samples::Le(head, 0, 4);
-    std::ofstream out(dir + "/big_3264x2448.bmp", std::ios::binary);
+    std::ofstream out(dir + "/big_3000x2000.bmp", std::ios::binary);
     out << head;
     std::string pixels(row, '\0');
     for (uint32_t y = 0; y < h; ++y) {
@@ -70,7 +70,7 @@ int main() {
       out << pixels;
     }
   }
-  cases.push_back({"big_3264x2448.bmp", "", false, true});
+  cases.push_back({"big_3000x2000.bmp", "", false, true});
 
   bool ok = true;
   for (const Case& c : cases) {
