@@ -113,7 +113,7 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
     if (size < 24 || f.compare(at + 12, 4, "IHDR") != 0) return nullptr;
     const long long pw = be32(at + 16), ph = be32(at + 20);
     if (pw > kMaxIconSide || ph > kMaxIconSide || !Fits(pw, ph)) {
-      why = SizeRefusal(pw, ph, 0, 0);
+      why = SizeRefusal(pw, ph, (long long)size, 0);
       return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(f.data() + at, int(size));
@@ -128,7 +128,7 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
   const int w = int(u32(at + 4)), h2 = int(u32(at + 8)), bpp = int(u16(at + 14));
   if (hdr < 40 || u32(at + 16) != 0 || w <= 0 || h2 <= 0) return nullptr;
   if (w > kMaxIconSide || h2 > 2 * kMaxIconSide) {
-    why = SizeRefusal(w, h2 / 2, 0, 0);
+    why = SizeRefusal(w, h2 / 2, (long long)size, 0);
     return nullptr;
   }
   const int h = h2 / 2;
