@@ -35,7 +35,8 @@ struct Device {
   Backend backend = Backend::Song;
   std::string host;
   Mix_MusicType songType = MUS_NONE;  // the one decoder a song is handed to
-  // A wave song the mixer's music reader cannot read plays through the speech decoder.
+  // A song the mixer's music reader cannot read (an ADPCM wave, say) plays through the speech
+  // decoder.
   bool decoded = false;
   std::unique_ptr<SoundStream> stream;
   int64_t lengthMs = 0;
