@@ -238,7 +238,8 @@ void TForm1::BildLaden(const std::string& path) {
     for (rt::PictureBox* p : {&Picture1, &Picture2, &Picture3}) p->Cls();
     return;
   }
-  rt::PicturePtr bild = rt::LoadPicture(path);
+  // Shown squeezed into the scene: a large photo is decoded no larger than it needs to be.
+  rt::PicturePtr bild = rt::LoadPicture(path, Picture1.ScaleWidth(), Picture1.ScaleHeight());
   if (!bild) {
     std::fprintf(stderr, "Norvalde: picture not loaded: %s\n", rt::ToUtf8(path).c_str());
     bild = SchwarzesBild();

@@ -27,7 +27,7 @@ void TForm1::PortraitRahmen() {
 
 // A portrait is drawn over the scene only: the next restore from the clean copy takes it away.
 void TForm1::Portrait(bool links, const std::string& pfad) {
-  rt::PicturePtr bild = rt::LoadPicture(pfad);
+  rt::PicturePtr bild = rt::LoadPicture(pfad, 90, 120);
   if (!bild) {
     std::fprintf(stderr, "Norvalde: portrait not loaded: %s\n", rt::ToUtf8(pfad).c_str());
     return;

@@ -75,6 +75,17 @@ struct Sicherung {
   }
 };
 
+// An item saved under another game folder (one moved or copied since, or content that switched
+// between the CD and the program folder) is today's file of that name, when the items folder
+// holds one: scripts compare full paths.
+std::string HeutigerGegenstand(const std::string& gespeichert) {
+  const std::string name = DateiName(gespeichert);
+  const std::string ordner = gespeichert.substr(0, gespeichert.size() - name.size());
+  if (name.empty() || rt::UCase(ordner) == rt::UCase(GegenstandPfad) || !rt::FileExists(GegenstandPfad + name))
+    return gespeichert;
+  return GegenstandPfad + name;
+}
+
 }  // namespace
 
 std::string SpeicherOrdner() {
@@ -220,7 +231,7 @@ bool SpielstandLaden(const std::string& pfad) {
   AktuelleRaumdatei = stand.Raumdatei;
   Merker = stand.Merker;
   LetzterGegenstand = int32_t(stand.Gegenstaende.size()) - 1;
-  for (size_t i = 0; i < stand.Gegenstaende.size(); ++i) Gegenstaende[i] = stand.Gegenstaende[i];
+  for (size_t i = 0; i < stand.Gegenstaende.size(); ++i) Gegenstaende[i] = HeutigerGegenstand(stand.Gegenstaende[i]);
   BosheitsPunkte = stand.BosheitsPunkte;
 
   SpielErgebnis = "";

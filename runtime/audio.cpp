@@ -106,6 +106,9 @@ bool AudioHasDevice() { return EnsureOpen() && g_out.device; }
 
 namespace {
 Mix_Chunk* g_effect = nullptr;
+// Decoded streams play as this silent looping chunk, speech and songs alike.
+Mix_Chunk* g_carrier = nullptr;
+uint8_t g_zeros[4096];
 
 void StopEffect() {
   if (!g_effect) return;
@@ -119,6 +122,8 @@ void AudioClose() {
   if (!g_out.tried) return;
   CloseAllMedia();
   FreeAllStreams();
+  if (g_carrier) Mix_FreeChunk(g_carrier);
+  g_carrier = nullptr;
   StopEffect();
   if (g_out.open) {
     Mix_CloseAudio();
@@ -132,10 +137,14 @@ void PlayWaveEffect(const std::string& winpath) {
   if (!EnsureOpen()) return;
   StopEffect();
   const std::string host = HostPath(winpath);
-  if (SoundFileKind(host) != SoundKind::Wave) return;
+  switch (SoundFileKind(host)) {
+    case SoundKind::Wave: break;
+    case SoundKind::Mp3: return TellRefused(host, "an effect plays wave sound only, not mp3");
+    case SoundKind::Other: return TellRefused(host, SoundKindFault(host));
+  }
   SDL_RWops* rw = OpenRegularRW(host);
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) return;
+  if (!chunk) return TellRefused(host, std::string("there is no decoder for its wave sound (") + Mix_GetError() + ")");
   g_effect = chunk;
   Mix_PlayChannel(kEffectChannel, chunk, 0);
 }
@@ -171,30 +180,33 @@ int Fail(int code) {
   g_error = code;
   return 0;
 }
-// A stream plays as a silent looping chunk whose sound the stream's decoder writes over.
-Mix_Chunk* g_carrier = nullptr;
-uint8_t g_zeros[4096];
-
 void StreamEffect(int, void* out, int len, void* stream) {
   static_cast<SoundStream*>(stream)->Fill(static_cast<int16_t*>(out), len / (2 * OutputChannels()));
 }
 
 void ReleaseSlot(int slot) {
   StreamSlot& s = g_slots[slot];
-  if (s.stream) {
-    // The decoder is off the mixer's thread after this.
-    Mix_HaltChannel(kFirstStreamChannel + slot);
-    Mix_UnregisterAllEffects(kFirstStreamChannel + slot);
-  }
+  if (s.stream) StopStreamOn(kFirstStreamChannel + slot);
   s = StreamSlot{};
 }
 
 }  // namespace
 
+void audio_detail::PlayStreamOn(int channel, SoundStream* stream) {
+  if (Mix_Playing(channel)) return;
+  if (!g_carrier) g_carrier = Mix_QuickLoad_RAW(g_zeros, sizeof g_zeros);
+  if (g_carrier && Mix_RegisterEffect(channel, StreamEffect, nullptr, stream) &&
+      Mix_PlayChannel(channel, g_carrier, -1) < 0)
+    Mix_UnregisterAllEffects(channel);
+}
+
+void audio_detail::StopStreamOn(int channel) {
+  Mix_HaltChannel(channel);
+  Mix_UnregisterAllEffects(channel);
+}
+
 void audio_detail::FreeAllStreams() {
   for (int i = 0; i < kStreamSlots; ++i) ReleaseSlot(i);
-  if (g_carrier) Mix_FreeChunk(g_carrier);
-  g_carrier = nullptr;
   g_inited = g_started = false;
 }
 
@@ -225,13 +237,24 @@ uint32_t BASS_StreamCreateFile(int fromMemory, const std::string& winpath, uint3
   int slot = 0;
   while (slot < kStreamSlots && g_slots[slot].gen) ++slot;
   if (slot == kStreamSlots) return Fail(kErrNoChannel);
-  if (!FileExists(winpath)) return Fail(kErrFileOpen);
+  const std::string host = HostPath(winpath);
+  if (!FileExists(winpath)) {
+    TellRefused(host, "the file cannot be opened");
+    return Fail(kErrFileOpen);
+  }
   std::unique_ptr<SoundStream> stream;
   if (EnsureOpen()) {
     // Only the header is read now; the sound is decoded while it plays.
-    const std::string host = HostPath(winpath);
     stream = std::make_unique<SoundStream>();
-    if (SoundFileKind(host) == SoundKind::Other || !stream->Open(host)) return Fail(kErrFormat);
+    MediaFault fault = MediaFault::None;
+    if (SoundFileKind(host) == SoundKind::Other) {
+      TellRefused(host, SoundKindFault(host));
+      return Fail(kErrFormat);
+    }
+    if (!stream->Open(host, &fault)) {
+      TellRefused(host, MediaFaultText(fault));
+      return Fail(kErrFormat);
+    }
   }
   g_slots[slot].gen = g_nextGen;
   g_slots[slot].stream = std::move(stream);
@@ -245,14 +268,8 @@ int BASS_StreamPlay(uint32_t handle, int, uint32_t) {
   int slot = SlotOf(handle);
   if (slot < 0) return Fail(kErrHandle);
   if (!g_started) return Fail(kErrStart);
-  const int channel = kFirstStreamChannel + slot;
-  if (g_slots[slot].stream && !Mix_Playing(channel)) {
-    if (!g_carrier) g_carrier = Mix_QuickLoad_RAW(g_zeros, sizeof g_zeros);
-    // A stopped stream goes on where it stopped, as the speech library's streams do.
-    if (g_carrier && Mix_RegisterEffect(channel, StreamEffect, nullptr, g_slots[slot].stream.get()) &&
-        Mix_PlayChannel(channel, g_carrier, -1) < 0)
-      Mix_UnregisterAllEffects(channel);
-  }
+  // A stopped stream goes on where it stopped, as the speech library's streams do.
+  if (g_slots[slot].stream) PlayStreamOn(kFirstStreamChannel + slot, g_slots[slot].stream.get());
   g_error = kOk;
   return 1;
 }

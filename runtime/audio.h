@@ -64,8 +64,10 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
 
 // ---- Media files (tools and tests) -------------------------------------------------------
 // Host paths. Sound: interleaved 16-bit samples. All return false on failure.
+// Wave files in the encodings other programs write besides plain 16-bit samples.
+enum class WaveCoding { Pcm16, Pcm8, Pcm24, Float32, MuLaw, ALaw, MsAdpcm, ImaAdpcm };
 bool WriteWaveFile(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
-                   int channels);
+                   int channels, WaveCoding coding = WaveCoding::Pcm16);
 bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
                   int channels);
 // A tune as a type-1 .mid file: notes (key, length in quarter notes, 0 key = rest) at a tempo.
@@ -74,7 +76,7 @@ bool WriteMidiFile(const std::string& hostpath, const std::vector<MidiNote>& not
                    int beatsPerMinute, int program = 0);
 // A video of frames drawn by `frame` (0x00BBGGRR pixels, width x height, one call per frame)
 // with an optional tone as its sound. Container by extension: .mpg (MPEG-1 with MPEG audio
-// layer 2) or .avi (MPEG-4 part 2 with PCM).
+// layer 2), .m1v (the MPEG-1 video stream alone, no sound) or .avi (MPEG-4 part 2 with PCM).
 using FramePainter = void (*)(int index, int width, int height, std::vector<int32_t>& pixels);
 bool WriteVideoFile(const std::string& hostpath, int width, int height, int fps, int frames,
                     FramePainter frame, double toneHz = 0);

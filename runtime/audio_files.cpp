@@ -10,9 +10,25 @@
 
 namespace rt {
 
+namespace {
+// A file of one sound stream in the container its name gives.
+bool WriteSound(const std::string& hostpath, const std::vector<int16_t>& samples, int rate, int channels,
+                AVCodecID codec);
+}  // namespace
+
 bool WriteWaveFile(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
-                   int channels) {
+                   int channels, WaveCoding coding) {
   if (rate <= 0 || channels <= 0) return false;
+  switch (coding) {
+    case WaveCoding::Pcm16: break;
+    case WaveCoding::Pcm8: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_PCM_U8);
+    case WaveCoding::Pcm24: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_PCM_S24LE);
+    case WaveCoding::Float32: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_PCM_F32LE);
+    case WaveCoding::MuLaw: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_PCM_MULAW);
+    case WaveCoding::ALaw: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_PCM_ALAW);
+    case WaveCoding::MsAdpcm: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_ADPCM_MS);
+    case WaveCoding::ImaAdpcm: return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_ADPCM_IMA_WAV);
+  }
   std::string out;
   auto le = [&](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -137,6 +153,8 @@ bool EncodeAudio(Muxer& m, Encoder& e, const std::vector<int16_t>& samples, int 
         switch (e.ctx->sample_fmt) {
           case AV_SAMPLE_FMT_S16: reinterpret_cast<int16_t*>(fr->data[0])[i * channels + c] = s; break;
           case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(fr->data[c])[i] = s; break;
+          case AV_SAMPLE_FMT_U8: fr->data[0][i * channels + c] = uint8_t((s >> 8) + 128); break;
+          case AV_SAMPLE_FMT_S32: reinterpret_cast<int32_t*>(fr->data[0])[i * channels + c] = int32_t(s) << 16; break;
           case AV_SAMPLE_FMT_S32P: reinterpret_cast<int32_t*>(fr->data[c])[i] = int32_t(s) << 16; break;
           case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(fr->data[c])[i] = s / 32768.0f; break;
           case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(fr->data[0])[i * channels + c] = s / 32768.0f; break;
@@ -151,21 +169,26 @@ bool EncodeAudio(Muxer& m, Encoder& e, const std::vector<int16_t>& samples, int 
   return true;
 }
 
-}  // namespace
-
-bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
-                  int channels) {
-  if (rate <= 0 || channels <= 0 || channels > 2 || !ffmpeg::Available()) return false;
+bool WriteSound(const std::string& hostpath, const std::vector<int16_t>& samples, int rate, int channels,
+                AVCodecID codec) {
+  if (!ffmpeg::Available()) return false;
   Muxer m;
   Encoder e;
   AudioSetup a{rate, channels, 128000};
-  if (!m.Open(hostpath) || !m.AddStream(e, avcodec_find_encoder(AV_CODEC_ID_MP3), SetupAudio, &a))
-    return false;
+  if (!m.Open(hostpath) || !m.AddStream(e, avcodec_find_encoder(codec), SetupAudio, &a)) return false;
   if (!m.Start(hostpath)) return false;
   int64_t next = 0;
   int64_t total = int64_t(samples.size()) / channels;
   if (!EncodeAudio(m, e, samples, channels, total, next, true)) return false;
   return m.Send(e, nullptr) && m.Finish();
+}
+
+}  // namespace
+
+bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& samples, int rate,
+                  int channels) {
+  if (rate <= 0 || channels <= 0 || channels > 2) return false;
+  return WriteSound(hostpath, samples, rate, channels, AV_CODEC_ID_MP3);
 }
 
 namespace {

@@ -35,20 +35,26 @@ struct Device {
   Backend backend = Backend::Song;
   std::string host;
   Mix_MusicType songType = MUS_NONE;  // the one decoder a song is handed to
+  // A song the mixer's music reader cannot read (an ADPCM wave, say) plays through the speech
+  // decoder.
+  bool decoded = false;
+  std::unique_ptr<SoundStream> stream;
   int64_t lengthMs = 0;
   bool playing = false;
   bool started = false;  // a song's sound began (or could not be loaded): the clock runs
   uint64_t startAt = 0;
   std::unique_ptr<VideoPlayer> video;
 
+  int64_t Length() const { return video ? video->LengthMs() : lengthMs; }
   int64_t PositionMs(uint64_t now) const {
     if (!playing || !started) return 0;
-    return std::min<int64_t>(int64_t(now - startAt), lengthMs);
+    return std::min<int64_t>(int64_t(now - startAt), Length());
   }
 };
 
 std::vector<std::unique_ptr<Device>> g_devices;
 int g_hook = -1;
+const Device* g_songChannelOwner = nullptr;  // whose decoded song plays on kSongChannel
 
 // The last song stays loaded after its device closes: a looping song is closed and opened
 // again every time round, and loading a General MIDI soundfont takes a noticeable moment.
@@ -94,13 +100,28 @@ void CacheSong(const std::string& host, Mix_MusicType type, int64_t mtime, Mix_M
   g_song = SongCache{host, type, mtime, music, nullptr};
 }
 
-// The song's sound begins now, and with it the clock of its position. A song that could not be
-// loaded runs silently on the clock, so the loop check still works.
+// The song's sound begins now, and with it the clock of its position. A wave or mp3 song the
+// mixer's reader refused goes to the speech decoder; a song that cannot be played at all runs
+// silently on the clock, so the loop check still works.
 void StartSong(Device* d) {
-  if (IsCached(*d)) {
+  if (!d->decoded && IsCached(*d)) {
     Mix_HaltMusic();
     Mix_PlayMusic(g_song.music, 1);
     g_song.owner = d;
+  } else if (d->songType == MUS_MID) {
+    if (EnsureOpen()) TellRefused(d->host, "the MIDI synthesizer cannot play it");
+  } else if (EnsureOpen()) {
+    d->decoded = true;
+    d->stream = std::make_unique<SoundStream>();
+    MediaFault fault = MediaFault::None;
+    if (d->stream->Open(d->host, &fault)) {
+      StopStreamOn(kSongChannel);
+      PlayStreamOn(kSongChannel, d->stream.get());
+      g_songChannelOwner = d;
+    } else {
+      d->stream.reset();
+      TellRefused(d->host, MediaFaultText(fault));
+    }
   }
   d->started = true;
   d->startAt = timeGetTime();
@@ -126,7 +147,7 @@ uint64_t AdvanceSongs(uint64_t now) {
   for (size_t i = 0; i < g_devices.size(); ++i) {
     Device* d = g_devices[i].get();
     if (!Waiting(*d)) continue;
-    if (IsCached(*d)) {
+    if (d->decoded || IsCached(*d)) {
       StartSong(d);
     } else if (!g_load && EnsureOpen()) {
       if (IsVirtualClock()) {
@@ -153,10 +174,13 @@ void WaitForSongLoad() {
 }
 
 // The decoder for a song, from what the file holds; MUS_NONE for sound the system does not play.
-Mix_MusicType SongType(const std::string& host, const std::string& container) {
+// A wave file in an encoding the mixer's music reader does not know (ADPCM) is decoded as speech is.
+Mix_MusicType SongType(const std::string& host, const std::string& container, bool& decoded) {
+  decoded = false;
   if (container == "mp3") return MUS_MP3;
-  if (container == "wav") return WaveHeaderPlayable(host, true) ? MUS_WAV : MUS_NONE;
-  return MUS_NONE;
+  if (container != "wav" || !WaveHeaderPlayable(host, false)) return MUS_NONE;
+  decoded = !WaveHeaderPlayable(host, true);
+  return MUS_WAV;
 }
 
 void FreeSongCache() {
@@ -177,6 +201,10 @@ void CloseDevice(Device* d) {
   if (g_song.owner == d) {
     Mix_HaltMusic();
     g_song.owner = nullptr;
+  }
+  if (g_songChannelOwner == d) {
+    StopStreamOn(kSongChannel);
+    g_songChannelOwner = nullptr;
   }
   d->video.reset();  // stops its sound and shows the scene again
   g_devices.erase(std::remove_if(g_devices.begin(), g_devices.end(),
@@ -285,10 +313,22 @@ std::string Extension(const std::string& path) {
   return LCase(path.substr(dot + 1));
 }
 
+// A file refused for its extension alone: the caller may open it again under a named type, so
+// the author hears of it only when the next command is something else.
+std::string g_untyped;
+
+void TellUntyped() {
+  if (!g_untyped.empty()) TellRefused(g_untyped, "its extension names no kind of media");
+  g_untyped.clear();
+}
+
 int Open(const std::string& args) {
   std::string file;
   OpenOptions o;
   if (int e = SplitOpen(args, file, o)) return e;
+  const std::string host = HostPath(file);
+  if (host != g_untyped) TellUntyped();
+  g_untyped.clear();
   if (o.alias.empty()) o.alias = file;
   if (Find(o.alias)) return MCIERR_DUPLICATE_ALIAS;
 
@@ -300,7 +340,10 @@ int Open(const std::string& args) {
     else if (ext == "mp3" || ext == "mp2" || ext == "mpg" || ext == "mpeg" || ext == "mpe" ||
              ext == "m1v" || ext == "dat") type = "mpegvideo";
     else if (ext == "avi") type = "avivideo";
-    else return MCIERR_INVALID_DEVICE_NAME;
+    else {
+      if (FileExists(file)) g_untyped = host;
+      return MCIERR_INVALID_DEVICE_NAME;
+    }
   } else if (type != "sequencer" && type != "waveaudio" && type != "mpegvideo" && type != "avivideo") {
     return MCIERR_INVALID_DEVICE_NAME;
   }
@@ -308,24 +351,32 @@ int Open(const std::string& args) {
 
   auto d = std::make_unique<Device>();
   d->alias = o.alias;
-  d->host = HostPath(file);
+  d->host = host;
+  auto refuse = [&](const std::string& why, int error = MCIERR_INVALID_FILE) {
+    TellRefused(host, why);
+    return error;
+  };
   if (type == "sequencer") {
     std::string bytes;
-    if (!ReadFileBytes(file, bytes)) return MCIERR_FILE_NOT_FOUND;
+    if (!ReadFileBytes(file, bytes)) return refuse(MediaFaultText(MediaFault::CannotOpen), MCIERR_FILE_NOT_FOUND);
     d->lengthMs = MidiLengthMs(bytes);
-    if (d->lengthMs < 0) return MCIERR_INVALID_FILE;
+    if (d->lengthMs < 0) return refuse("it is no MIDI file");
     d->songType = MUS_MID;
   } else {
     MediaInfo info;
-    if (!ProbeMedia(d->host, info)) return MCIERR_INVALID_FILE;
+    if (!ProbeMedia(d->host, info)) return refuse(MediaFaultText(info.fault));
     d->lengthMs = info.lengthMs;
     if (info.hasVideo && type != "waveaudio") {
       d->backend = Backend::Video;
       d->video = std::make_unique<VideoPlayer>();
-      if (!d->video->Open(d->host)) return MCIERR_INVALID_FILE;
+      MediaFault fault = MediaFault::None;
+      if (!d->video->Open(d->host, &fault)) return refuse(MediaFaultText(fault));
       d->video->SetParent(o.hasParent ? intptr_t(o.parent) : 0);
-    } else if (!info.hasAudio || (d->songType = SongType(d->host, info.container)) == MUS_NONE) {
-      return MCIERR_INVALID_FILE;
+    } else if (!info.hasAudio) {
+      return refuse(MediaFaultText(MediaFault::NoSound));
+    } else if ((d->songType = SongType(d->host, info.container, d->decoded)) == MUS_NONE) {
+      return refuse(info.container == "wav" ? "its wave header describes no sound that can play"
+                                            : "music plays mp3, wave and MIDI files, not " + info.container);
     }
   }
   g_devices.push_back(std::move(d));
@@ -357,6 +408,7 @@ void WriteAnswer(std::string* answer, int answerLen, const std::string& text) {
 }  // namespace
 
 void audio_detail::CloseAllMedia() {
+  TellUntyped();
   while (!g_devices.empty()) CloseDevice(g_devices.back().get());
   WaitForSongLoad();
   FreeSongCache();
@@ -371,6 +423,7 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
   std::string verb = LCase(cmd.substr(0, sp));
   std::string args = sp == std::string::npos ? "" : cmd.substr(sp + 1);
   if (verb == "open") return Open(args);
+  TellUntyped();
 
   std::vector<std::string> w = Words(args);
   if (verb != "close" && verb != "play" && verb != "status" && verb != "put")
@@ -392,7 +445,7 @@ int mciSendString(const std::string& command, std::string* answer, int answerLen
     if (w.size() != 2) return w.size() < 2 ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
     std::string item = LCase(w[1]);
     int64_t v;
-    if (item == "length") v = d->lengthMs;
+    if (item == "length") v = d->Length();
     else if (item == "position") {
       AdvanceSongs(timeGetTime());  // a song that has just become ready starts at 0
       v = d->PositionMs(timeGetTime());

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include <SDL.h>
 
@@ -55,6 +57,24 @@ SDL_RWops* OpenRegularRW(const std::string& host) {
   SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
   if (f && !rw) std::fclose(f);
   return rw;
+}
+
+std::string SoundKindFault(const std::string& host) {
+  unsigned char b[12] = {};
+  FILE* f = OpenRegularStream(host);
+  if (!f) return "the file cannot be opened";
+  const size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  if (n == 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0)
+    return "its wave header describes no sound that can play";
+  return "its format is not recognised";
+}
+
+void TellRefused(const std::string& host, const std::string& why) {
+  static std::mutex mu;
+  static std::set<std::string> told;
+  std::lock_guard<std::mutex> lock(mu);
+  if (told.insert(host).second) std::fprintf(stderr, "norvalde: %s not played: %s\n", host.c_str(), why.c_str());
 }
 
 SoundKind SoundFileKind(const std::string& host) {

@@ -153,19 +153,32 @@ int64_t ToMs(int64_t ts, AVRational tb) {
 struct Input {
   AVFormatContext* fmt = nullptr;
   ~Input() { avformat_close_input(&fmt); }
-  bool Open(const std::string& host) {
+  MediaFault Open(const std::string& host) {
+    if (!ffmpeg::Available()) return MediaFault::NoDecoder;
     QuietFfmpeg();
     // The demuxer opens the file by its name, which it also reads the format's hint from.
-    if (!IsRegularFile(host) || avformat_open_input(&fmt, host.c_str(), nullptr, nullptr) < 0) return false;
-    return avformat_find_stream_info(fmt, nullptr) >= 0;
+    if (!IsRegularFile(host)) return MediaFault::CannotOpen;
+    const int r = avformat_open_input(&fmt, host.c_str(), nullptr, nullptr);
+    if (r == AVERROR(EACCES) || r == AVERROR(ENOENT) || r == AVERROR(EISDIR)) return MediaFault::CannotOpen;
+    if (r < 0 || avformat_find_stream_info(fmt, nullptr) < 0) return MediaFault::NotRecognised;
+    // A picture file reads as a film of one frame.
+    const std::string name = fmt->iformat->name;
+    if (name.rfind("image2", 0) == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0))
+      return MediaFault::StillPicture;
+    return MediaFault::None;
   }
 };
 
 // The length in ms: the container's, else the longest stream's, else by reading every packet.
-int64_t LengthMs(AVFormatContext* fmt) {
-  if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
+// A length guessed from the bit rate (a stream without a container: a few milliseconds for
+// seconds of film) is not taken; the packets are read then too. Reading leaves the file at its
+// end: `rewound` tells whether it is back at its start.
+int64_t FileLengthMs(AVFormatContext* fmt, bool& rewound) {
+  rewound = true;
+  const bool guessed = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+  if (!guessed && fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
   int64_t best = -1;
-  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+  for (unsigned i = 0; i < fmt->nb_streams && !guessed; ++i) {
     const AVStream* s = fmt->streams[i];
     if (s->duration != AV_NOPTS_VALUE && s->duration > 0) best = std::max(best, ToMs(s->duration, s->time_base));
   }
@@ -173,10 +186,13 @@ int64_t LengthMs(AVFormatContext* fmt) {
   int64_t origin = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
   AVPacket* pkt = av_packet_alloc();
   best = 0;
+  rewound = false;
   while (pkt && av_read_frame(fmt, pkt) >= 0) {
     const AVStream* s = fmt->streams[pkt->stream_index];
-    if (pkt->pts != AV_NOPTS_VALUE)
-      best = std::max(best, ToMs(pkt->pts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
+    // A bare video stream stamps its packets with decoding times only.
+    const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (ts != AV_NOPTS_VALUE)
+      best = std::max(best, ToMs(ts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
     av_packet_unref(pkt);
   }
   av_packet_free(&pkt);
@@ -185,18 +201,34 @@ int64_t LengthMs(AVFormatContext* fmt) {
 
 }  // namespace
 
+const char* MediaFaultText(MediaFault fault) {
+  switch (fault) {
+    case MediaFault::None: break;
+    case MediaFault::CannotOpen: return "the file cannot be opened";
+    case MediaFault::NotRecognised: return "its format is not recognised";
+    case MediaFault::StillPicture: return "it is a still picture, no film or sound";
+    case MediaFault::NoSound: return "it holds no sound that can play";
+    case MediaFault::NoPicture: return "it holds no moving picture";
+    case MediaFault::NoDecoder: return "there is no decoder for what it holds";
+  }
+  return "";
+}
+
 bool ProbeMedia(const std::string& hostpath, MediaInfo& info) {
-  if (!ffmpeg::Available()) return false;
-  Input in;
-  if (!in.Open(hostpath)) return false;
   info = MediaInfo{};
+  Input in;
+  if ((info.fault = in.Open(hostpath)) != MediaFault::None) return false;
   for (unsigned i = 0; i < in.fmt->nb_streams; ++i) {
     if (IsMovingPicture(in.fmt->streams[i])) info.hasVideo = true;
     if (PlayableSound(in.fmt->streams[i])) info.hasAudio = true;
   }
-  if (!info.hasVideo && !info.hasAudio) return false;
+  if (!info.hasVideo && !info.hasAudio) {
+    info.fault = MediaFault::NoSound;
+    return false;
+  }
   info.container = in.fmt->iformat->name;
-  info.lengthMs = LengthMs(in.fmt);
+  bool rewound;
+  info.lengthMs = FileLengthMs(in.fmt, rewound);
   return true;
 }
 
@@ -269,6 +301,17 @@ struct VideoPlayer::Impl {
     return true;
   }
 
+  int64_t FrameStepMs() const {
+    const AVRational fr = in.fmt->streams[vIndex]->avg_frame_rate;
+    return fr.num > 0 ? int64_t(1000.0 * fr.den / fr.num) : 40;
+  }
+
+  // A frame decoded beyond the length read from the file lengthens the film: the decoder, not
+  // the file's header, says when it ends.
+  int64_t Length() const {
+    return lastVideoMs < 0 ? lengthMs : std::max(lengthMs, lastVideoMs + FrameStepMs());
+  }
+
   int64_t FrameMs(const AVFrame* f, AVRational tb) const {
     int64_t ts = f->best_effort_timestamp;
     if (ts == AV_NOPTS_VALUE) return -1;
@@ -338,10 +381,7 @@ struct VideoPlayer::Impl {
       int r = avcodec_receive_frame(vdec, pending);
       if (r == 0) {
         int64_t ms = FrameMs(pending, tb);
-        if (ms < 0) {  // no time stamp: one frame after the last
-          AVRational fr = in.fmt->streams[vIndex]->avg_frame_rate;
-          ms = lastVideoMs + (fr.num > 0 ? int64_t(1000.0 * fr.den / fr.num) : 40);
-        }
+        if (ms < 0) ms = lastVideoMs + FrameStepMs();  // no time stamp: one frame after the last
         pendingMs = lastVideoMs = ms;
         hasPending = true;
         continue;
@@ -415,23 +455,32 @@ VideoPlayer::~VideoPlayer() {
     if (PictureBox* pb = p_->Target()) pb->Refresh();
 }
 
-bool VideoPlayer::Open(const std::string& hostpath) {
+bool VideoPlayer::Open(const std::string& hostpath, MediaFault* fault) {
   Impl& m = *p_;
-  if (!m.pkt || !m.frame || !m.pending || !m.due || !m.in.Open(hostpath)) return false;
+  MediaFault unused;
+  MediaFault& why = fault ? *fault : unused;
+  why = MediaFault::NoDecoder;
+  if (!m.pkt || !m.frame || !m.pending || !m.due || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
   AVFormatContext* fmt = m.in.fmt;
   for (unsigned i = 0; i < fmt->nb_streams; ++i) {
     if (m.vIndex < 0 && IsMovingPicture(fmt->streams[i])) m.vIndex = int(i);
     if (m.aIndex < 0 && PlayableSound(fmt->streams[i])) m.aIndex = int(i);
   }
+  why = m.vIndex < 0 ? MediaFault::NoPicture : MediaFault::NoDecoder;
   if (m.vIndex < 0 || !(m.vdec = OpenDecoder(fmt->streams[m.vIndex]))) return false;
+  why = MediaFault::NotRecognised;
   m.originMs = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
-  m.lengthMs = LengthMs(fmt);
-  if (fmt->duration == AV_NOPTS_VALUE && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  bool rewound;
+  m.lengthMs = FileLengthMs(fmt, rewound);
+  if (!rewound && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+      av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+    return false;
   // Sound is optional: a video whose sound cannot be decoded plays silently.
   if (m.aIndex >= 0 && EnsureOpen()) {
     m.adec = OpenDecoder(fmt->streams[m.aIndex]);
     if (m.adec) m.conv.For(m.adec->ch_layout, m.adec->sample_fmt, m.adec->sample_rate);
   }
+  why = MediaFault::None;
   return true;
 }
 
@@ -468,9 +517,11 @@ uint64_t VideoPlayer::Step(uint64_t now) {
   }
   uint64_t next = UINT64_MAX;
   if (m.hasPending) next = m.startAt + uint64_t(std::max<int64_t>(m.pendingMs, elapsed));
-  if (m.conv.swr && !m.aFlushed && elapsed < m.lengthMs) next = std::min(next, now + 100);
+  if (m.conv.swr && !m.aFlushed && elapsed < m.Length()) next = std::min(next, now + 100);
   return next;
 }
+
+int64_t VideoPlayer::LengthMs() const { return p_->Length(); }
 
 // ---- Speech streams ------------------------------------------------------------------------
 struct SoundStream::Impl {
@@ -542,15 +593,20 @@ struct SoundStream::Impl {
 SoundStream::SoundStream() = default;
 SoundStream::~SoundStream() = default;
 
-bool SoundStream::Open(const std::string& hostpath) {
+bool SoundStream::Open(const std::string& hostpath, MediaFault* fault) {
+  MediaFault unused;
+  MediaFault& why = fault ? *fault : unused;
+  why = MediaFault::NoDecoder;
   if (!ffmpeg::Available()) return false;
   p_ = std::make_unique<Impl>();
   Impl& m = *p_;
-  if (!m.pkt || !m.frame || !m.in.Open(hostpath)) return false;
+  if (!m.pkt || !m.frame || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
   for (unsigned i = 0; i < m.in.fmt->nb_streams && m.index < 0; ++i)
     if (PlayableSound(m.in.fmt->streams[i])) m.index = int(i);
+  why = m.index < 0 ? MediaFault::NoSound : MediaFault::NoDecoder;
   if (m.index < 0) return false;
   m.dec = OpenDecoder(m.in.fmt->streams[m.index]);
+  if (m.dec) why = MediaFault::None;
   return m.dec != nullptr;
 }
 

@@ -6,11 +6,16 @@
 
 namespace rt::audio_detail {
 
+// Why a file cannot be played; MediaFaultText gives the words for the line about it.
+enum class MediaFault { None, CannotOpen, NotRecognised, StillPicture, NoSound, NoPicture, NoDecoder };
+const char* MediaFaultText(MediaFault fault);
+
 struct MediaInfo {
   int64_t lengthMs = 0;
   bool hasVideo = false;  // a moving picture (cover art does not count)
   bool hasAudio = false;  // sound with a channel count and a sample rate that can play
   std::string container;  // the demuxer's name: "wav", "mp3", "mpeg", "avi" ...
+  MediaFault fault = MediaFault::None;  // why ProbeMedia said false
 };
 // False when the file cannot be read as media or holds nothing that can play.
 bool ProbeMedia(const std::string& hostpath, MediaInfo& info);
@@ -21,12 +26,14 @@ class VideoPlayer {
  public:
   VideoPlayer();
   ~VideoPlayer();  // stops the sound and repaints the picture box from its retained image
-  bool Open(const std::string& hostpath);
+  bool Open(const std::string& hostpath, MediaFault* fault = nullptr);
   void SetParent(intptr_t hWnd);  // a picture box's handle; 0 = draw nowhere
   void Place(int x, int y, int w, int h);
   void Start(uint64_t now);
   // Shows the frame due at `now`; returns the clock time it wants to run again.
   uint64_t Step(uint64_t now);
+  // Milliseconds: the file's length, or the end of the last frame decoded when that is later.
+  int64_t LengthMs() const;
 
  private:
   struct Impl;
@@ -40,7 +47,7 @@ class SoundStream {
   SoundStream();
   ~SoundStream();
   // False when the file holds no sound that can play.
-  bool Open(const std::string& hostpath);
+  bool Open(const std::string& hostpath, MediaFault* fault = nullptr);
   // Mixer thread: the next frames at the output's rate and channel count, 16 bits; silence after
   // the end.
   void Fill(int16_t* out, int frames);

@@ -1,6 +1,7 @@
 // Picture files: .bmp, .jpg and .ico in, .bmp out.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -11,6 +12,7 @@
 // After <cstdio>: the header needs FILE.
 #include <jpeglib.h>
 
+#include "runtime/internal.h"
 #include "runtime/surface.h"
 #include "runtime/system.h"
 
@@ -18,60 +20,83 @@ namespace rt {
 
 namespace {
 
-// Pictures beyond this many pixels (2048 by 2048) are refused before anything decodes them, so
-// that no picture file can take more than some tens of megabytes; the scene is 640 by 480 and
-// the largest picture the game shows is 1280 by 960. Icons are far smaller still.
-constexpr long long kMaxPixels = 1LL << 22;
+// A decoded picture may have this many pixels (24 MB as colours). A decoder holds as much again
+// beside it while it works, and no picture file may make the game (some 35 MB of its own) take
+// more than 100 MB; the scene is 640 by 480. A JPEG photo beyond it is decoded at a reduced scale.
+constexpr long long kMaxPixels = 6LL << 20;
 constexpr int kMaxIconSide = 1024;
+// The most pixels a JPEG may claim, at whatever scale it is decoded (16384 by 8192): its
+// decoder reads every one of them.
+constexpr long long kMaxJpegPixels = 1LL << 27;
+// What a JPEG's decoder may hold beside the file: the decoded picture and, for a progressive
+// one, all coefficients of the whole picture (36 MB for 12 megapixels).
+constexpr long kMaxJpegWork = 48L << 20;
+// A picture file holds at least a byte for every 1024 pixels it claims: the most compressed real
+// ones (a JPEG of one colour: a bit for each 8 by 8 block) hold twice that. Fewer bytes are a
+// header claiming a large picture over next to nothing.
+constexpr long long kMostPixelsPerByte = 1024;
 
 bool Fits(long long w, long long h, long long most = kMaxPixels) {
   return w > 0 && h > 0 && w * h <= most;
 }
 
+// Why a picture is refused for its size, with the size: empty when it is not.
+std::string SizeRefusal(long long w, long long h, long long fileBytes, long long most = kMaxPixels) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+  if (w > 0 && h > 0 && fileBytes < w * h / kMostPixelsPerByte)
+    return "claims " + size + " in " + std::to_string(fileBytes) + " bytes, too few for a picture of that size";
+  if (!Fits(w, h, most)) return "is " + size + ", too large a picture";
+  return "";
+}
+
+// Into a picture's colours (and its alpha, for icons) with one conversion and no copy beside it.
 PicturePtr FromSdlSurface(SDL_Surface* loaded, bool keepAlpha) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  if (!rgba) return nullptr;
   auto pic = std::make_shared<Picture>();
-  pic->width = rgba->w;
-  pic->height = rgba->h;
-  const size_t n = size_t(rgba->w) * rgba->h;
+  pic->width = loaded->w;
+  pic->height = loaded->h;
+  const size_t n = size_t(loaded->w) * loaded->h;
   pic->pixels.resize(n);
+  // ABGR8888 is one 32-bit word per pixel: A in the top byte, then B, G, R - our colour order.
+  SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pic->pixels.data(), loaded->w, loaded->h, 32,
+                                                         loaded->w * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!into) return nullptr;
+  SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(loaded, SDL_FALSE, 0);
+  const bool ok = SDL_BlitSurface(loaded, nullptr, into, nullptr) == 0;
+  SDL_FreeSurface(into);
+  if (!ok) return nullptr;
   std::vector<uint8_t> alpha(keepAlpha ? n : 0);
   bool translucent = false;
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    // ABGR8888 is one 32-bit word per pixel: A in the top byte, then B, G, R - our colour order.
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
-                                                        size_t(y) * rgba->pitch);
-    for (int x = 0; x < rgba->w; ++x) {
-      const uint32_t v = row[x];
-      const size_t i = size_t(y) * rgba->w + x;
-      pic->pixels[i] = Color(v & 0xFFFFFF);
-      if (!keepAlpha) continue;
-      alpha[i] = uint8_t(v >> 24);
-      translucent |= alpha[i] != 255;
-    }
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = uint32_t(pic->pixels[i]);
+    pic->pixels[i] = Color(v & 0xFFFFFF);
+    if (!keepAlpha) continue;
+    alpha[i] = uint8_t(v >> 24);
+    translucent |= alpha[i] != 255;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   if (keepAlpha && translucent) pic->alpha = std::move(alpha);
   return pic;
 }
 
 // Icons and cursors are decoded here: the library's loader drops the alpha channel of
 // 32-bit icons. Returns nullptr for anything malformed.
-PicturePtr DecodeIcon(const std::string& f) {
+PicturePtr DecodeIcon(const std::string& f, std::string& why) {
   auto u16 = [&](size_t at) { return at + 2 <= f.size() ? uint32_t(uint8_t(f[at]) | uint8_t(f[at + 1]) << 8) : 0u; };
   auto u32 = [&](size_t at) { return at + 4 <= f.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
   const uint32_t count = u16(4);
   if (f.size() < 6 || u16(0) != 0 || (u16(2) != 1 && u16(2) != 2) || count == 0) return nullptr;
-  // The largest image, and of equal sizes the one with most colours.
+  // The image a desktop takes for a pointer: the one nearest to 32 by 32 (the larger of two
+  // as near), of those the one with most colours. Colours are counted from the image itself:
+  // a cursor file keeps its hot spot where an icon's directory has them.
   size_t best = 0;
   long long bestScore = -1;
   for (uint32_t i = 0; i < count && 6 + 16 * (i + 1) <= f.size(); ++i) {
     const size_t e = 6 + 16 * size_t(i);
     const int w = uint8_t(f[e]) ? uint8_t(f[e]) : 256, h = uint8_t(f[e + 1]) ? uint8_t(f[e + 1]) : 256;
-    const long long score = (long long)w * h * 64 + (u16(e + 2) == 2 ? 0 : u16(e + 6));
+    const size_t at = u32(e + 12);
+    const bool png = at < f.size() && f.compare(at, 4, "\x89PNG") == 0;
+    const long long bits = png ? 32 : std::min<uint32_t>(u16(at + 14), 32);
+    const long long score = (1000 - std::abs(w - 32) - std::abs(h - 32)) * 1000000LL + (w + h) * 100 + bits;
     if (score > bestScore) bestScore = score, best = e;
   }
   if (bestScore < 0) return nullptr;
@@ -87,7 +112,10 @@ PicturePtr DecodeIcon(const std::string& f) {
     };
     if (size < 24 || f.compare(at + 12, 4, "IHDR") != 0) return nullptr;
     const long long pw = be32(at + 16), ph = be32(at + 20);
-    if (pw > kMaxIconSide || ph > kMaxIconSide || !Fits(pw, ph)) return nullptr;
+    if (pw > kMaxIconSide || ph > kMaxIconSide || !Fits(pw, ph)) {
+      why = SizeRefusal(pw, ph, (long long)size, 0);
+      return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(f.data() + at, int(size));
     SDL_Surface* png = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -98,8 +126,11 @@ PicturePtr DecodeIcon(const std::string& f) {
   }
   const uint32_t hdr = u32(at);
   const int w = int(u32(at + 4)), h2 = int(u32(at + 8)), bpp = int(u16(at + 14));
-  if (hdr < 40 || u32(at + 16) != 0 || w <= 0 || w > kMaxIconSide || h2 <= 0 || h2 > 2 * kMaxIconSide)
+  if (hdr < 40 || u32(at + 16) != 0 || w <= 0 || h2 <= 0) return nullptr;
+  if (w > kMaxIconSide || h2 > 2 * kMaxIconSide) {
+    why = SizeRefusal(w, h2 / 2, (long long)size, 0);
     return nullptr;
+  }
   const int h = h2 / 2;
   if (h <= 0 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)) return nullptr;
   uint32_t colors = u32(at + 32);
@@ -164,8 +195,9 @@ bool IsJpeg(const std::string& f) {
 }
 
 // The size a .bmp header gives, read as the decoder reads it: 16-bit fields in the old
-// 12-byte header, else 32-bit ones with a negative height for top-down rows.
-PicturePtr DecodeBmp(const std::string& f) {
+// 12-byte header, else 32-bit ones with a negative height for top-down rows. The file's bytes
+// are let go once the decoder has read them.
+PicturePtr DecodeBmp(std::string& f, std::string& why) {
   auto le = [&](size_t at, int n) {
     uint32_t v = 0;
     for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(f[at + size_t(i)]);
@@ -177,9 +209,10 @@ PicturePtr DecodeBmp(const std::string& f) {
   } else {
     w = int32_t(le(18, 4)), h = std::llabs(int32_t(le(22, 4)));
   }
-  if (!Fits(w, h)) return nullptr;
+  if (!(why = SizeRefusal(w, h, (long long)f.size())).empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(f.data(), int(f.size()));
   SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  std::string().swap(f);
   if (!loaded) return nullptr;
   PicturePtr pic = Fits(loaded->w, loaded->h) ? FromSdlSurface(loaded, false) : nullptr;
   SDL_FreeSurface(loaded);
@@ -195,8 +228,21 @@ struct JpegError {
 void JpegFail(j_common_ptr c) { longjmp(reinterpret_cast<JpegError*>(c->err)->back, 1); }
 void JpegQuiet(j_common_ptr) {}
 
-// The size comes from the decoder's own header read, so it is the size it will decode.
-PicturePtr DecodeJpeg(const std::string& f) {
+// The reduction (1, 2, 4 or 8) a picture of w by h pixels is decoded at: the largest at which
+// it still covers what it is shown at, and at least the one at which it fits kMaxPixels.
+// 0 when none fits.
+int JpegScale(long long w, long long h, int shownW, int shownH) {
+  auto scaled = [](long long side, int d) { return (side + d - 1) / d; };
+  int d = 1;
+  while (d <= 8 && !Fits(scaled(w, d), scaled(h, d))) d *= 2;
+  if (d > 8) return 0;
+  while (shownW > 0 && shownH > 0 && d < 8 && scaled(w, 2 * d) >= shownW && scaled(h, 2 * d) >= shownH) d *= 2;
+  return d;
+}
+
+// Decoded from the file as it is read: a large photo's bytes are never held whole. The size
+// comes from the decoder's own header read, so it is the size it will decode.
+PicturePtr DecodeJpeg(std::FILE* file, long long fileBytes, int shownW, int shownH, std::string& why) {
   jpeg_decompress_struct cinfo{};
   JpegError err{};
   auto pic = std::make_shared<Picture>();
@@ -208,9 +254,26 @@ PicturePtr DecodeJpeg(const std::string& f) {
     return nullptr;
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = 64L << 20;  // a progressive file keeps all its coefficients
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(f.data()), static_cast<unsigned long>(f.size()));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !Fits(cinfo.image_width, cinfo.image_height)) {
+  cinfo.mem->max_memory_to_use = kMaxJpegWork;
+  jpeg_stdio_src(&cinfo, file);
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&cinfo);
+    return nullptr;
+  }
+  const long long fullW = cinfo.image_width, fullH = cinfo.image_height;
+  const int scale = JpegScale(fullW, fullH, shownW, shownH);
+  why = SizeRefusal(fullW, fullH, fileBytes, kMaxJpegPixels);
+  if (why.empty() && scale > 0) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(scale);
+    jpeg_calc_output_dimensions(&cinfo);
+  }
+  long long work = (long long)cinfo.output_width * cinfo.output_height * long(sizeof(Color));
+  for (int c = 0; cinfo.progressive_mode && c < cinfo.num_components; ++c)  // kept until the last scan
+    work += (long long)cinfo.comp_info[c].width_in_blocks * cinfo.comp_info[c].height_in_blocks * long(sizeof(JBLOCK));
+  if (why.empty() && (scale == 0 || work > kMaxJpegWork))
+    why = SizeRefusal(fullW, fullH, fileBytes, 0) + (cinfo.progressive_mode ? " in progressive scans" : "");
+  if (!why.empty()) {
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
   }
@@ -262,29 +325,34 @@ PicturePtr DecodeJpeg(const std::string& f) {
   return pic;
 }
 
-PicturePtr Decode(const std::string& f) {
-  if (IsIcon(f)) return DecodeIcon(f);
-  if (IsBmp(f)) return DecodeBmp(f);
-  if (IsJpeg(f)) return DecodeJpeg(f);
-  return nullptr;  // no other format is ever handed to a decoder
-}
-
 }  // namespace
 
-PicturePtr LoadPicture(const std::string& winpath) {
+PicturePtr LoadPicture(const std::string& winpath, int shownWidth, int shownHeight) {
   const std::string host = HostPath(winpath);
-  std::string bytes;
-  if (!FileExists(winpath) || !ReadFileBytes(winpath, bytes)) {
-    std::fprintf(stderr, "LoadPicture: cannot read %s\n", host.c_str());
-    return nullptr;
-  }
+  std::FILE* file = FileExists(winpath) ? OpenRegularStream(host) : nullptr;
+  std::string bytes(26, '\0'), why;
+  if (file) bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   PicturePtr pic;
+  bool read = file != nullptr;
   try {
-    pic = Decode(bytes);
+    if (read && IsJpeg(bytes)) {
+      struct stat st {};
+      std::rewind(file);
+      pic = DecodeJpeg(file, fstat(fileno(file), &st) == 0 ? (long long)st.st_size : 0, shownWidth, shownHeight, why);
+    } else if (read && (IsIcon(bytes) || IsBmp(bytes))) {
+      read = ReadFileBytes(winpath, bytes);  // no other format is ever handed to a decoder
+      if (read) pic = IsIcon(bytes) ? DecodeIcon(bytes, why) : DecodeBmp(bytes, why);
+    }
   } catch (const std::bad_alloc&) {
     pic = nullptr;
   }
-  if (!pic) std::fprintf(stderr, "LoadPicture: %s is not a readable .bmp, .jpg or .ico picture\n", host.c_str());
+  if (file) std::fclose(file);
+  if (!read)
+    std::fprintf(stderr, "LoadPicture: cannot read %s\n", host.c_str());
+  else if (!why.empty())
+    std::fprintf(stderr, "LoadPicture: %s %s\n", host.c_str(), why.c_str());
+  else if (!pic)
+    std::fprintf(stderr, "LoadPicture: %s is not a readable .bmp, .jpg or .ico picture\n", host.c_str());
   return pic;
 }
 

@@ -29,8 +29,12 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Loads a .bmp, .jpg or .ico picture (system path). nullptr when missing or unreadable.
-PicturePtr LoadPicture(const std::string& winpath);
+// Loads a .bmp, .jpg or .ico picture (system path). nullptr when missing, unreadable or too
+// large (a line on standard error says which, with the size). A picture shown stretched to a
+// size (both given) may be decoded smaller as long as it still covers that size; one too large
+// to decode whole is decoded smaller where its format allows. Of an icon's images the one
+// nearest to 32 by 32 pixels is taken.
+PicturePtr LoadPicture(const std::string& winpath, int shownWidth = 0, int shownHeight = 0);
 // Writes a picture as .bmp (host tools and tests).
 bool SavePictureBmp(const Picture& pic, const std::string& hostpath);
 

@@ -133,6 +133,7 @@ inline std::vector<Seed> PictureSeeds(const std::string& scratch) {
   seeds.push_back({"ico", samples::Icon4(
                               16, 16, [](int x, int) { return x & 1; }, [](int x, int y) { return x == y; })});
   seeds.push_back({"ico", samples::IconWithPng(samples::Png(16, 16), 16, 16)});
+  seeds.push_back({"ico", samples::IconSet({seeds[seeds.size() - 3].bytes, seeds.back().bytes})});
   for (auto& [name, bytes] : samples::HostilePictures())
     if (bytes.size() < 4096) seeds.push_back({name.substr(name.size() - 3), bytes});
   return seeds;

@@ -179,6 +179,20 @@ inline std::string IconWithPng(const std::string& png, int w, int h) {
   return s + png;
 }
 
+// One icon file holding the images of several single-image icon files, in their order.
+inline std::string IconSet(const std::vector<std::string>& icons) {
+  std::string dir, data;
+  Le(dir, 0, 2), Le(dir, 1, 2), Le(dir, uint32_t(icons.size()), 2);
+  const uint32_t start = 6 + 16 * uint32_t(icons.size());
+  for (const std::string& one : icons) {
+    const uint32_t at = uint32_t(uint8_t(one[18]) | uint8_t(one[19]) << 8);
+    dir += one.substr(6, 12);
+    Le(dir, start + uint32_t(data.size()), 4);
+    data += one.substr(at);
+  }
+  return dir + data;
+}
+
 // Files of formats the system does not read, each claiming a size that would take gigabytes.
 inline std::string XcfHuge() {
   std::string s("gimp xcf file\0", 14);

@@ -1,7 +1,8 @@
 // Peak memory of loading each hostile picture (formats the system does not read, sizes claimed
-// far beyond any real picture), each in a child process of its own so that every figure is that
-// load's own peak resident size. Tiny files that decode to the largest size still taken, and a
-// 640 by 480 room picture, are measured for comparison.
+// far beyond any real picture, tiny files claiming large ones), each in a child process of its
+// own so that every figure is that load's own peak resident size. Real pictures are measured
+// beside them, with their load times: a 640 by 480 room picture, photos of 12 and 48 megapixels
+// shown as room pictures, and the largest .bmp taken.
 //   e2e_bench_pictures
 // Exit 0 when every hostile picture is refused, the others load, no load crashes, and every
 // peak stays under 100 MB.
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +29,14 @@ int main() {
   struct Case {
     std::string name, bytes;
     bool hostile;
+    bool room = false;  // loaded as a room picture: shown at 640 by 480
   };
   std::vector<Case> cases;
   for (auto& [name, bytes] : samples::HostilePictures()) cases.push_back({name, bytes, true});
   cases.push_back({"rle_4096.bmp", samples::BmpRleBomb(4096, 4096), true});
-  cases.push_back({"rle_2048.bmp", samples::BmpRleBomb(2048, 2048), false});
-  cases.push_back({"fill_byte_2048.jpg", samples::JpegWithFillByte(2048, 2048), false});
+  cases.push_back({"rle_2048.bmp", samples::BmpRleBomb(2048, 2048), true});
+  cases.push_back({"fill_byte_2048.jpg", samples::JpegWithFillByte(2048, 2048), true});
+  cases.push_back({"fill_byte_8000.jpg", samples::JpegWithFillByte(8000, 6000), true, true});
   cases.push_back({"png_1024_cursor.ico", samples::IconWithPng(samples::Png(1024, 1024), 0, 0), false});
   rt::Picture room;
   room.width = 640;
@@ -41,7 +45,32 @@ int main() {
   rt::SavePictureBmp(room, dir + "/room.bmp");
   rt::SavePictureJpg(room, dir + "/room.jpg", 90);
   cases.push_back({"room.bmp", "", false});
-  cases.push_back({"room.jpg", "", false});
+  cases.push_back({"room.jpg", "", false, true});
+  // Photos with detail in every block, as a camera's are.
+  for (auto [w, h] : {std::pair{4000, 3000}, {8000, 6000}}) {
+    const std::string name = "photo_" + std::to_string(w) + "x" + std::to_string(h) + ".jpg";
+    rt::WriteJpegRows(dir + "/" + name, w, h, [w](int y, uint8_t* rgb) {
+      for (int x = 0; x < w; ++x)
+        rgb[3 * x] = uint8_t(x * 7 + y), rgb[3 * x + 1] = uint8_t((x ^ y) * 3), rgb[3 * x + 2] = uint8_t(y * 5 - x);
+    }, 90);
+    cases.push_back({name, "", false, true});
+  }
+  {  // written a row at a time: the figures of the loads are not to count it
+    const uint32_t w = 3000, h = 2000, row = w * 3;
+    std::string head = "BM";
+    samples::Le(head, 54 + row * h, 4), samples::Le(head, 0, 4), samples::Le(head, 54, 4);
+    samples::Le(head, 40, 4), samples::Le(head, w, 4), samples::Le(head, h, 4), samples::Le(head, 1, 2);
+    samples::Le(head, 24, 2), samples::Le(head, 0, 4), samples::Le(head, row * h, 4);
+    for (int i = 0; i < 4; ++i) samples::Le(head, 0, 4);
+    std::ofstream out(dir + "/big_3000x2000.bmp", std::ios::binary);
+    out << head;
+    std::string pixels(row, '\0');
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < row; ++x) pixels[x] = char(x * 3 + y);
+      out << pixels;
+    }
+  }
+  cases.push_back({"big_3000x2000.bmp", "", false, true});
 
   bool ok = true;
   for (const Case& c : cases) {
@@ -50,12 +79,14 @@ int main() {
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
-      rt::PicturePtr p = rt::LoadPicture(rt::WinPath(host));
+      const auto start = std::chrono::steady_clock::now();
+      rt::PicturePtr p = c.room ? rt::LoadPicture(rt::WinPath(host), 640, 480) : rt::LoadPicture(rt::WinPath(host));
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       rusage ru{};
       getrusage(RUSAGE_SELF, &ru);
-      std::printf("%-22s %9ld bytes  %-8s peak %6.1f MB\n", c.name.c_str(),
-                  long(std::ifstream(host, std::ios::binary | std::ios::ate).tellg()),
-                  p ? "loaded" : "refused", double(ru.ru_maxrss) / 1024.0);
+      std::printf("%-24s %9ld bytes  %-8s %-10s peak %6.1f MB  %7.1f ms\n", c.name.c_str(),
+                  long(std::ifstream(host, std::ios::binary | std::ios::ate).tellg()), p ? "loaded" : "refused",
+                  p ? (std::to_string(p->width) + "x" + std::to_string(p->height)).c_str() : "", double(ru.ru_maxrss) / 1024.0, ms);
       std::fflush(stdout);
       _exit(p ? (c.hostile ? 2 : 0) : (c.hostile ? 0 : 3));
     }

@@ -247,6 +247,25 @@ TEST_F(Speichern, GespeichertesSpielKommtGleichZurueck) {
   EXPECT_EQ(Text(), datei);
 }
 
+// A save made before the game folder moved (or the content folders switched between the CD
+// and the program folder): its items are today's files, shown and taken away by scripts; an item
+// found nowhere stays as saved. Saved again, the file holds today's paths.
+TEST_F(Speichern, GegenstaendeAusEinemVerschobenenSpielordner) {
+  const std::string alt = "D:\\Spiel\\Items\\";
+  Zustand("Zwei.lsd", {}, {"schluessel.bmp", "apfel.bmp", "verloren.bmp"}, 0);
+  std::string text = Text();
+  for (size_t p; (p = text.find(GegenstandPfad)) != std::string::npos;) text.replace(p, GegenstandPfad.size(), alt);
+  Schreibe("alt.xtc", text);
+  Zustand("Start.lsd", {}, {}, 0);
+  ASSERT_TRUE(SpielstandLaden(SpeicherOrdner() + "alt.xtc"));
+  ASSERT_EQ(LetzterGegenstand, 2);
+  EXPECT_EQ(Gegenstaende[0], GegenstandPfad + "schluessel.bmp");
+  EXPECT_EQ(Gegenstaende[1], GegenstandPfad + "apfel.bmp");
+  EXPECT_EQ(Gegenstaende[2], alt + "verloren.bmp");
+  EXPECT_TRUE(GegenstandWeg("apfel.bmp"));
+  EXPECT_NE(Text().find(GegenstandPfad + "schluessel.bmp\r\n" + alt + "verloren.bmp\r\n"), std::string::npos);
+}
+
 TEST_F(Speichern, DerPickerUndSeineNamen) {
   EXPECT_EQ(DialogName("Spiel.XTC"), "Spiel.XTC");
   EXPECT_EQ(DialogName("Spiel.Xtc"), "Spiel.Xtc");

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "picture_samples.h"
 #include "speicher_grenze.h"
+#include "runtime/picture_save.h"
 #include "runtime/surface.h"
 #include "runtime/system.h"
 
@@ -219,6 +221,26 @@ TEST_F(PictureFiles, JpegSizeIsTheOneItsDecoderReads) {
   }
 }
 
+// A pointer is 32 by 32: of an icon's several images the one of that size with the most colours
+// is taken, else the nearest in size. The 256-pixel one is a PNG.
+TEST_F(PictureFiles, AnIconWithSeveralImagesGivesItsPointerSizedOne) {
+  auto flaeche = [](int w, uint32_t argb) { return Icon32(w, w, [argb](int, int) { return argb; }); };
+  const std::string png256 = samples::IconWithPng(samples::Png(256, 256), 0, 0);
+  const std::string vier = Icon4(32, 32, [](int, int) { return 1; }, [](int, int) { return false; });
+  Write("set.ico", samples::IconSet({flaeche(16, 0xFFFF0000), vier, flaeche(32, 0xFF00FF00), flaeche(48, 0xFFFF0000), png256}));
+  PicturePtr p = LoadPicture(Win("set.ico"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 32);
+  EXPECT_EQ(p->height, 32);
+  EXPECT_EQ(p->At(10, 10), vbGreen) << "not the image with the most colours";
+
+  Write("ohne32.ico", samples::IconSet({png256, flaeche(24, 0xFF0000FF), flaeche(64, 0xFFFF0000)}));
+  p = LoadPicture(Win("ohne32.ico"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 24);
+  EXPECT_EQ(p->At(3, 3), vbBlue);
+}
+
 TEST_F(PictureFiles, PngInsideAnIconHasASizeLimit) {
   Write("png.ico", samples::IconWithPng(samples::Png(32, 32), 32, 32));
   PicturePtr p = LoadPicture(Win("png.ico"));
@@ -240,15 +262,73 @@ TEST_F(PictureFiles, FilesBeyondTheReadLimitAreNotRead) {
   EXPECT_EQ(LoadPicture(Win("sparse.bmp")), nullptr);
 }
 
-TEST_F(PictureFiles, ATinyFileDecodesToNoMoreThanTheLimit) {
-  // 64 bytes of run-length BMP decode to the size in their header: 2048 by 2048 is the most.
-  Write("rle_2048.bmp", samples::BmpRleBomb(2048, 2048));
-  PicturePtr p = LoadPicture(Win("rle_2048.bmp"));
+TEST_F(PictureFiles, ATinyFileClaimingALargePictureIsRefused) {
+  // 64 bytes of run-length BMP would decode to the size in their header.
+  Write("rle_512.bmp", samples::BmpRleBomb(512, 100));
+  PicturePtr p = LoadPicture(Win("rle_512.bmp"));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->width, 2048);
-  EXPECT_EQ(p->At(2047, 2047), vbBlack);
+  EXPECT_EQ(p->width, 512);
+  EXPECT_EQ(p->At(511, 99), vbBlack);
+  for (const auto& [name, w, h] : {std::tuple{"rle_2048.bmp", 2048, 2048}, {"rle_4096.bmp", 4096, 4096}, {"rle_wide.bmp", 65536, 65}}) {
+    Write(name, samples::BmpRleBomb(uint32_t(w), uint32_t(h)));
+    EXPECT_EQ(LoadPicture(Win(name)), nullptr) << name;
+  }
+}
+
+// Photos of today's cameras: a picture larger than it is shown is decoded at a half, a quarter
+// or an eighth of its size, as far as it still covers what is shown; without a size given, at
+// full size when that fits the limit for a decoded picture, else at the largest scale that fits.
+TEST_F(PictureFiles, LargePhotosLoadAtAScaleTheirDecoderOffers) {
+  auto foto = [&](const char* name, int w, int h) {
+    ASSERT_TRUE(WriteJpegRows(Host(name), w, h, [w](int, uint8_t* rgb) {
+      for (int x = 0; x < w; ++x) rgb[3 * x] = x < w / 2 ? 255 : 0, rgb[3 * x + 1] = 0, rgb[3 * x + 2] = x < w / 2 ? 0 : 255;
+    }));
+  };
+  auto rotBlau = [](const PicturePtr& p) {
+    return (p->At(2, p->height / 2) & 0xFF) > 200 && (p->At(p->width - 3, p->height / 2) >> 16) > 200;
+  };
+  foto("scan.jpg", 2013, 2241);
+  PicturePtr p = LoadPicture(Win("scan.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 2013);
+  EXPECT_EQ(p->height, 2241);
+  p = LoadPicture(Win("scan.jpg"), 640, 480);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 1007);
+  EXPECT_EQ(p->height, 1121);
+
+  foto("handy.jpg", 4000, 3000);
+  p = LoadPicture(Win("handy.jpg"), 640, 480);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 1000);
+  EXPECT_EQ(p->height, 750);
+  EXPECT_TRUE(rotBlau(p));
+  p = LoadPicture(Win("handy.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 2000);
+  EXPECT_TRUE(rotBlau(p));
+
+  foto("panorama.jpg", 8192, 1100);
+  p = LoadPicture(Win("panorama.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 4096);
+  EXPECT_EQ(p->height, 550);
+  EXPECT_TRUE(rotBlau(p));
+}
+
+TEST_F(PictureFiles, APictureRefusedForItsSizeSaysItsSize) {
+  Write("riesig.jpg", samples::JpegWithFillByte(26000, 26000));
   Write("rle_4096.bmp", samples::BmpRleBomb(4096, 4096));
-  EXPECT_EQ(LoadPicture(Win("rle_4096.bmp")), nullptr);
-  Write("rle_wide.bmp", samples::BmpRleBomb(65536, 65));
-  EXPECT_EQ(LoadPicture(Win("rle_wide.bmp")), nullptr);
+  Picture p;
+  p.width = 4000, p.height = 2500;
+  p.pixels.assign(size_t(p.width) * p.height, vbRed);
+  ASSERT_TRUE(SavePictureBmp(p, Host("gross.bmp")));
+  for (const auto& [name, groesse] : {std::pair{"riesig.jpg", "26000 x 26000"}, {"rle_4096.bmp", "4096 x 4096"},
+                                      {"gross.bmp", "4000 x 2500"}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPicture(Win(name)), nullptr);
+    const std::string meldung = testing::internal::GetCapturedStderr();
+    EXPECT_NE(meldung.find(groesse), std::string::npos) << meldung;
+    EXPECT_EQ(meldung.find("not a readable"), std::string::npos) << meldung;
+  }
 }

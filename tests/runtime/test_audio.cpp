@@ -1,7 +1,9 @@
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "runtime/audio.h"
 #include "runtime/audio_internal.h"
 #include "runtime/audio_video.h"
+#include "runtime/forms.h"
 #include "runtime/system.h"
 #include "scratch.h"
 
@@ -223,6 +226,43 @@ TEST_F(Audio, SongLengthComesFromTheFileAndPositionFromTheClock) {
   EXPECT_EQ(Status("fx", "length"), "2000");
   EXPECT_EQ(mciSendString("close tune", nullptr, 0), 0);
   EXPECT_EQ(mciSendString("close fx", nullptr, 0), 0);
+}
+
+// Wave files as other programs write them (22 kHz mono, as recorders do): each plays as music
+// as it plays as speech, heard in the mixed output.
+TEST_F(Audio, MusicPlaysEveryWaveThatSpeechPlays) {
+  ASSERT_NE(BASS_Init(-1, 44100, 0, 0), 0);
+  static std::atomic<int> lautest{0};
+  Mix_SetPostMix([](void*, Uint8* stream, int len) {
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) lautest = std::max<int>(lautest, std::abs(s[i]));
+  }, nullptr);
+  const std::pair<const char*, WaveCoding> arten[] = {
+      {"ms_adpcm", WaveCoding::MsAdpcm}, {"ima_adpcm", WaveCoding::ImaAdpcm}, {"mu_law", WaveCoding::MuLaw},
+      {"a_law", WaveCoding::ALaw},       {"8bit", WaveCoding::Pcm8},          {"24bit", WaveCoding::Pcm24},
+      {"float", WaveCoding::Float32}};
+  for (const auto& [name, art] : arten) {
+    SCOPED_TRACE(name);
+    const std::string datei = std::string(name) + ".wav";
+    ASSERT_TRUE(WriteWaveFile(dir + "/" + datei, Tone(1.0, 440, 1, 22050), 22050, 1, art));
+    const uint32_t sprache = BASS_StreamCreateFile(0, Win(datei), 0, 0, 0);
+    ASSERT_NE(sprache, 0u) << "not even as speech";
+    BASS_StreamFree(sprache);
+    const int geoeffnet = mciSendString("open " + Win(datei) + " alias vbSong", nullptr, 0);
+    EXPECT_EQ(geoeffnet, 0);
+    if (geoeffnet != 0) continue;
+    EXPECT_NEAR(std::stoi(Status("vbSong", "length")), 1000, 30);
+    lautest = 0;
+    ASSERT_EQ(mciSendString("play vbSong", nullptr, 0), 0);
+    for (int i = 0; i < 200 && lautest < 3000; ++i) {
+      DoEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(lautest, 3000) << "not heard";
+    ASSERT_EQ(mciSendString("close vbSong", nullptr, 0), 0);
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  BASS_Free();
 }
 
 TEST_F(Audio, CommandsAreCheckedBeforeAnythingHappens) {

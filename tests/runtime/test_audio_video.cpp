@@ -50,6 +50,7 @@ class Video : public ::testing::Test {
     // 25 frames a second: 24 frames = 960 ms.
     ASSERT_TRUE(WriteVideoFile(dir + "/clip.mpg", 160, 120, 25, 24, Quarters, 440));
     ASSERT_TRUE(WriteVideoFile(dir + "/clip.avi", 160, 120, 25, 24, Quarters, 0));
+    ASSERT_TRUE(WriteVideoFile(dir + "/clip.m1v", 160, 120, 25, 24, Quarters, 0));
   }
   static void TearDownTestSuite() { testing_support::RemoveScratchFolder(dir); }
   void SetUp() override {
@@ -102,8 +103,10 @@ TEST_F(Video, FramesLandScaledAtThePlacementOnTheScreenOnly) {
   EXPECT_EQ(scene.Picture1.ScreenPixels(), image);
 }
 
+// A video stream without a container: its length in the file's header is a guess from the bit
+// rate (a few milliseconds), yet every frame plays and the answers follow them.
 TEST_F(Video, LengthAndPositionShareMilliseconds) {
-  for (const char* file : {"clip.mpg", "clip.avi"}) {
+  for (const char* file : {"clip.mpg", "clip.avi", "clip.m1v"}) {
     SCOPED_TRACE(file);
     const std::string h = std::to_string(scene.Picture1.hWnd());
     ASSERT_EQ(mciSendString("open " + Win(file) + " type MPEGVideo alias vbVideo parent " + h, nullptr, 0), 0);

@@ -16,6 +16,7 @@
 #include "runtime/audio.h"
 #include "runtime/audio_internal.h"
 #include "runtime/forms.h"
+#include "picture_samples.h"
 #include "runtime/system.h"
 #include "scratch.h"
 
@@ -222,4 +223,51 @@ TEST(DamagedMedia, AVideoWhoseSoundChangesLayoutPlaysOn) {
   });
   testing_support::RemoveScratchFolder(dir);
   ExpectCleanExit(status);
+}
+
+// Files a story's author put in the wrong place or format: each is named on standard error with
+// why it cannot be used, once however often the game tries it, and nothing else stops.
+TEST(DamagedMedia, ARefusedFileIsNamedOnceOnStandardError) {
+  const std::string dir = testing_support::MakeScratchFolder("media-refused");
+  ASSERT_FALSE(dir.empty());
+  std::string rifx = Wave(1, 22050, 16);  // the big-endian kind: its fields read backwards here
+  rifx.replace(0, 4, "RIFX");
+  std::ofstream(dir + "/rifx.wav", std::ios::binary) << rifx;
+  std::ofstream(dir + "/text.mp3") << "no sound in here, only words";
+  std::ofstream(dir + "/lied.mid") << "no tune in here";
+  std::ofstream(dir + "/lied.ogg") << "no tune in here";
+  std::ofstream(dir + "/bild.mpg", std::ios::binary) << samples::Jpeg();
+  ASSERT_TRUE(WriteVideoFile(dir + "/film.m1v", 32, 24, 25, 5, [](int, int, int, std::vector<int32_t>&) {}));
+  ASSERT_EQ(std::rename((dir + "/film.m1v").c_str(), (dir + "/film.mpv").c_str()), 0);
+  const std::string w = WinPath(dir) + "\\";
+  ASSERT_NE(BASS_Init(-1, 44100, 0, 0), 0);
+  testing::internal::CaptureStderr();
+  for (int runde = 0; runde < 3; ++runde) {
+    PlayWaveEffect(w + "rifx.wav");
+    EXPECT_EQ(BASS_StreamCreateFile(0, w + "text.mp3", 0, 0, 0), 0u);
+    for (const char* lied : {"lied.mid", "lied.ogg"}) {
+      EXPECT_NE(mciSendString("open " + w + lied + " alias vbSong", nullptr, 0), 0);
+      mciSendString("play vbSong", nullptr, 0);
+      mciSendString("close vbSong", nullptr, 0);
+      mciSendString("open F alias vbSong", nullptr, 0);  // how music is stopped
+    }
+    for (const char* film : {"bild.mpg", "film.mpv"}) {  // as the game opens a video
+      if (mciSendString("open " + w + film + " alias vbVideo", nullptr, 0) == MCIERR_INVALID_DEVICE_NAME)
+        mciSendString("open " + w + film + " type MPEGVideo alias vbVideo", nullptr, 0);
+      mciSendString("play vbVideo", nullptr, 0);
+      mciSendString("close vbVideo", nullptr, 0);
+    }
+  }
+  const std::string meldungen = testing::internal::GetCapturedStderr();
+  BASS_Free();
+  AudioClose();
+  testing_support::RemoveScratchFolder(dir);
+  auto zeilen = [&](const std::string& name) {
+    int n = 0;
+    for (size_t at = meldungen.find(dir + "/" + name); at != std::string::npos; at = meldungen.find(dir + "/" + name, at + 1)) ++n;
+    return n;
+  };
+  for (const char* name : {"rifx.wav", "text.mp3", "lied.mid", "lied.ogg", "bild.mpg"}) EXPECT_EQ(zeilen(name), 1) << name << "\n" << meldungen;
+  EXPECT_EQ(zeilen("film.mpv"), 0) << meldungen;
+  EXPECT_EQ(meldungen.find("/F"), std::string::npos) << meldungen;
 }
