@@ -1,8 +1,9 @@
 // The game in the room named on the command line, as `norvalde Raum.lsd` plays it, telling the
 // end-to-end checks on standard output when a game window of Memory, the capitals quiz or the
 // donkey riddle opens or closes, which flags are set whenever they change, and when a text of
-// the room's script opens and when a key or click has ended it:
-//   AUF Memory | ZU Memory | MERKER NAME,NAME | TEXT | WEG
+// the room's script opens, when it stands (a key or click counts from then on) and when one has
+// ended it:
+//   AUF Memory | ZU Memory | MERKER NAME,NAME | TEXT | STEHT | WEG
 // With --hdw-tinte it prints instead, for each question of the games folder's capitals list, the
 // country and its four answers, each with its ink as the quiz's answer labels draw it: the number
 // of ink pixels in each column from the first inked column to the last (a player's reading):
@@ -55,11 +56,18 @@ int Tinten() {
 }
 
 Befehlsroutine textzeile = nullptr;
+bool oeffnet = false;
 
+// The command clears the key and the click it waits for once the text stands; both are marked
+// before, so that the watch can tell (a key's or a click's release alone clears only one).
 Fortgang Textzeile(Lauf& lauf, const std::string& arg) {
   std::printf("TEXT\n");
   std::fflush(stdout);
+  LetzteTaste = -1;
+  Klick = -1;
+  oeffnet = true;
   const Fortgang f = textzeile(lauf, arg);
+  oeffnet = false;
   std::printf("WEG\n");
   std::fflush(stdout);
   return f;
@@ -98,6 +106,10 @@ int main(int argc, char** argv) {
     if (GesetzteMerker() != merker) {
       merker = GesetzteMerker();
       std::printf("MERKER %s\n", merker.c_str());
+    }
+    if (oeffnet && LetzteTaste == 0 && Klick == 0) {
+      oeffnet = false;
+      std::printf("STEHT\n");
     }
     std::fflush(stdout);
   };

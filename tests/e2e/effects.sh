@@ -122,12 +122,13 @@ warte "BEGINN 32 1" 5 >/dev/null || fail "the crystal did not fade"
 warte "BEGINN 32 2" 5 >/dev/null || fail "the crystal did not fade back"
 bei "BEGINN 2 " "no text after the fades" 0.6 kristall
 wait "$blick"
-# Half way to white every channel has been ORed with a grey of about 128: a reading with every
-# channel at least 70 before the brightest. At the turn the sky is white; in the end dark again.
-read -r d1 h1 h2 n < <(awk '$3 > hell { hell = $3 } !halb && $2 >= 70 && $3 < 250 { halb = $2 " " $3 }
+# Half way to white every channel is ORed with a grey of about 128: before the first all-white
+# reading (the turn), one with every channel in 70..200, which a jump to white never gives.
+read -r d1 h1 h2 n < <(awk '$2 >= 250 { weiss = 1 } $3 > hell { hell = $3 }
+  !weiss && !halb && $2 >= 70 && $2 <= 200 { halb = $2 " " $3 }
   END { print (halb ? halb : "- -"), hell + 0, NR }' "$out/blende.txt")
 h0=$(hell kristall 640x180+0+0)
-[ "$d1" != - ] || fail "no reading half way to white among $n"
+[ "$d1" != - ] || fail "no reading half way to white before the turn among $n"
 [ "${h2%.*}" -ge 190 ] || fail "the scene is not white at the turn (brightest of $n readings: $h2)"
 [ "$h0" -lt 80 ] || fail "after the fade back the sky is not dark again ($h0)"
 echo "fades: half way darkest channel $d1 brightness $h1; at the turn $h2 ($n readings); back to $h0"

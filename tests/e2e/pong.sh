@@ -41,8 +41,8 @@ read -r w h < <(xdotool getwindowgeometry "$pong" | awk '/Geometry/ { split($2, 
 
 spieler() { python3 "$here/lib/pong_spieler.py" "$pong" "$@"; }
 
-# The serve: the ball falls at the computer's side while the paddles wait at the middle.
-aufschlag=$(spieler serve) || fail "no falling ball at the serving side"
+# The serve: the first ball in sight falls at the computer's side; the paddles wait mid-court.
+aufschlag=$(spieler serve 2>&1) || fail "the serve: $aufschlag"
 shot "$pong" 1_aufschlag
 read -r bx by py <<<"$aufschlag"
 echo "serve: the ball at ($bx, $by), the player's paddle centre at $py"

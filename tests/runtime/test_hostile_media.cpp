@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "runtime/audio.h"
-#include "runtime/audio_internal.h"
 #include "runtime/forms.h"
 #include "picture_samples.h"
 #include "runtime/system.h"
@@ -74,33 +73,67 @@ void ExpectCleanExit(int status, const char* hung = "hung") {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Registered before any test opens the audio, so it runs after the audio's own exit handler: a
-// forked child tells whether that handler tore the output down inside it.
-bool g_forkedChild = false;
-const bool g_exitCheck = [] {
-  std::atexit([] {
-    if (g_forkedChild && audio_detail::Exiting()) _exit(99);
-  });
-  return true;
-}();
+// A sound server of the test's own with a null sink: only a real output has something that a
+// forked child shares with its parent (the server's connection, the memory the samples go
+// through); the silent output has nothing.
+class EigenerTonServer {
+ public:
+  const std::string dir = testing_support::MakeScratchFolder("ton");
+  pid_t pid = -1;
+
+  EigenerTonServer() {
+    std::ofstream(dir + "/server.pa") << "load-module module-null-sink\nload-module module-native-protocol-unix socket="
+                                      << dir << "/native auth-anonymous=1\n";
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid != 0) return;
+    // Its own folders, no session bus, no display: nothing of another server is found or started.
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"})
+      setenv(v, dir.c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    unsetenv("DISPLAY");
+    execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+           "--realtime=no", "--high-priority=no", "--log-level=error", "-F", (dir + "/server.pa").c_str(), nullptr);
+    _exit(127);
+  }
+  ~EigenerTonServer() {
+    if (pid > 0 && kill(pid, SIGTERM) == 0) WaitForChild(pid, std::chrono::seconds(10));
+    testing_support::RemoveScratchFolder(dir);
+  }
+  // Opens this process's sound output on the server once it listens (false after 10 s).
+  bool Oeffne() const {
+    setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
+    setenv("PULSE_COOKIE", (dir + "/cookie").c_str(), 1);
+    for (int i = 0; i < 100; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+      AudioClose();
+      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);  // a failed try leaves the silent output chosen
+      if (AudioHasDevice()) return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
 TEST(AudioExit, AForkedHelperThatExitsLeavesTheOutputToItsOwner) {
-  ASSERT_TRUE(AudioOpen());
-  // Like the message box's helper process ending through exit() on an X error.
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    g_forkedChild = true;
-    std::exit(3);
-  }
-  const int status = WaitForChild(pid, std::chrono::seconds(10));
-  ASSERT_NE(status, -1) << "the child hung in the audio teardown";
-  EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 3) << "99: the child closed the parent's audio output";
-  EXPECT_TRUE(AudioOpen());
-  AudioClose();
+  const EigenerTonServer server;
+  const std::string kurz = server.dir + "/kurz.wav";
+  ASSERT_TRUE(WriteWaveFile(kurz, std::vector<int16_t>(2 * 4410, 1000), 44100, 2));
+  // The output's owner in a process of its own, so that what the child does to it is seen.
+  const int status = InChild([&] {
+    const auto fehler = [](const char* was) { return std::fprintf(stderr, "%s\n", was), 1; };
+    if (!server.Oeffne()) return fehler("no output through the sound server");
+    // Like the message box's helper process ending through exit() on an X error.
+    const int kind = InChild([] { std::exit(3); return 0; });
+    if (kind == -1) return fehler("the child hung in the audio teardown");
+    if (!WIFEXITED(kind) || WEXITSTATUS(kind) != 3) return fehler("the child did not end with its own status");
+    // The owner's output still plays: a tenth of a second of sound runs to its end.
+    PlayWaveEffect(WinPath(kurz));
+    for (int i = 0; i < 1000 && WaveEffectPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return WaveEffectPlaying() ? fehler("after the child's end the output no longer plays") : 0;
+  });
+  SCOPED_TRACE("the output's owner, after its forked child ended");
+  ExpectCleanExit(status);
 }
 
 TEST(DamagedMedia, WaveHeadersTheMixerCannotPlayGiveTheMediaError) {

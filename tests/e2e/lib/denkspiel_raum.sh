@@ -36,37 +36,28 @@ klicke_raum() { xdotool mousemove $((SX + $1)) $((SY + $2)) click 1; }
 
 # How often the program has reported a line, and a wait until it reports it once more.
 zahl() { grep -cx "$1" "$work/raum.log" || true; }
-warte_auf() {  # line, count it must exceed, seconds
+warte_auf() {  # line, count it must exceed, seconds[, failure]
   for _ in $(seq $(($3 * 10))); do
     [ "$(zahl "$1")" -gt "$2" ] && return 0
     kill -0 "$child" 2>/dev/null || fail "the program ended"
     sleep 0.1
   done
-  fail "no further \"$1\" within $3 s"
+  fail "${4:-no further \"$1\" within $3 s}"
 }
 
 # The flags as last reported.
 merker() { grep '^MERKER' "$work/raum.log" | tail -1 | cut -c8-; }
 hat_merker() { case ",$(merker)," in *",$1,"*) return 0 ;; *) return 1 ;; esac; }
 
-# The room's texts wait for a key: waits for the text after the first n, takes a screenshot of
-# it when one is named, and presses Return until the program reports the text gone (a key that
-# comes while the band still opens is not taken, from a player neither).
+# The room's texts wait for a key: waits until the text after the first n stands (a key that
+# comes while the band still opens is not taken, from a player neither), takes a screenshot of
+# it when one is named, and presses Return once: the text must go.
 weiter() {  # n [screenshot]
-  warte_auf TEXT "$1" 20
-  if [ -n "${2:-}" ]; then
-    sleep 1
-    foto "$2"
-  fi
+  warte_auf STEHT "$1" 20
+  [ -z "${2:-}" ] || { sleep 0.3; foto "$2"; }
   fokus "$SZENE" || fail "the scene does not take the keyboard"
-  for _ in $(seq 20); do
-    xdotool key Return
-    for _ in $(seq 10); do
-      [ "$(zahl WEG)" -gt "$1" ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "the text did not go on Return"
+  xdotool key Return
+  warte_auf WEG "$1" 5 "the text did not go on one Return"
 }
 weiter 0
 

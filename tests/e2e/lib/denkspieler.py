@@ -263,7 +263,8 @@ class Memory:
         raise RuntimeError("the computer's turn does not end")
 
     def offen(self):
-        return fenster("Memory", 0) == self.ort
+        """Whether the deal goes on: its window stands where it stood, no draw's box over it."""
+        return fenster("Memory", 0) == self.ort and not fenster_id("Norvalde")
 
     def spiele(self):
         zug = True
@@ -278,6 +279,7 @@ class Memory:
                     # The last pair is still on its way off the table.
                     unklar = unklar or time.time() + 10
                     if time.time() > unklar:
+                        foto("memory_%s_haengt" % self.modus)
                         raise RuntimeError("no card to turn, but the deal goes on: %s" % self.zellen())
                     time.sleep(0.3)
                     continue

@@ -10,7 +10,8 @@
     pong_spieler.py WINDOW_ID flies SECONDS  waits until the ball flies in the court's left half
     pong_spieler.py WINDOW_ID serve          waits until the ball falls at the computer's side and
                                              prints its x and y and the player's paddle centre y
-                                             in that frame
+                                             in that frame; fails when the first ball it sees is
+                                             elsewhere (a serve from there, or the rally)
     pong_spieler.py WINDOW_ID hold KEY SECONDS
                                              waits until the ball flies, holds the key (Up or
                                              Down) so long and prints the paddle's centre y
@@ -209,13 +210,15 @@ def main():
         if not fliegt(hof, float(sys.argv[3])):
             sys.exit("the ball never flew")
     elif what == "serve":
-        end = time.time() + 10
+        end, vorher = time.time() + 10, None
         while time.time() < end:
             hof.schau()
-            b = hof.ball(32, 48)
-            if b:
-                print(b[0], b[1], hof.schlaeger())
-                return
+            b = hof.ball(32, 600)
+            if b and not 32 <= b[0] < 48:
+                sys.exit("a ball at (%d, %d) before any falling at the serving side" % b)
+            if b and vorher and b[1] > vorher[1]:
+                return print(b[0], b[1], hof.schlaeger())
+            vorher = b or vorher
             time.sleep(0.01)
         sys.exit("no falling ball at the serving side")
     elif what == "hold":
