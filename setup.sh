@@ -26,10 +26,10 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build() {  # build <folder> [cmake options...]
+build() {  # build <folder> [targets...]: none named builds everything
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$JOBS"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" -j"$JOBS" ${1:+--target "$@"}
 }
 
 # The end-to-end checks play in real time against real X servers; on a busy machine one may miss
@@ -62,7 +62,8 @@ run_tests() {  # run_tests <folder> [ctest options...]
 case "${1:-}" in
   play)
     install_packages
-    build build
+    # The game and its content only; the test and benchmark programs wait for "test" and "bench".
+    build build norvalde content
     [ -x build/norvalde ] || { echo "setup.sh: build/norvalde was not built" >&2; exit 1; }
     exec ./build/norvalde
     ;;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The sample story "Die stumme Glocke" played as a player plays it, from the menu under a real X
-# server: the welcome text, the bell tower, the dialogue with Bruno (portraits, a nested choice,
-# the string he gives), the branch from the forest, string and branch combined into a rod, the
-# clapper fished from the well and hung into the bell, the rope, the film of the sunrise, the
-# ending and the credits, whose window closed starts the program again in the menu. Screenshots
-# are copied to $KEEP when it is set.   story.sh BUILD_DIR
+# server: the welcome text, the bell tower, the dialogue with Bruno (both portraits, a nested
+# choice, the string he gives), the branch from the forest, string and branch combined into a rod,
+# the clapper fished from the well and hung into the bell, the rope, the film of the sunrise, the
+# ladder up to the observatory, its portal and the credits, whose window closed starts the program
+# again in the menu. Screenshots are copied to $KEEP when it is set.   story.sh BUILD_DIR
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 IM=convert-im6.q16
@@ -34,16 +34,21 @@ neues_spiel "${pids[0]}" 01
 in_den_turm 02_turm
 klick 130 300
 text 03_bruno_gruss
-# The frames stand; Bruno's portrait (his blue background) fills the right one.
-[ "$(pixel 03_bruno_gruss 75,25)" = "0,0,0" ] || fail "no left portrait frame: $(pixel 03_bruno_gruss 75,25)"
-blau=$($IM "$OUT/03_bruno_gruss.png" -crop 90x120+520+340 +repage -fuzz 10% -fill white -opaque "rgb(70,80,110)" \
-  -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:)
+# Pixels of a portrait's background colour in its frame: shot WxH+X+Y colour.
+grund() {
+  $IM "$OUT/$1.png" -crop "$2" +repage -fuzz 10% -fill white -opaque "$3" -fill black +opaque white \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# Both faces while Bruno speaks: the player's (green background) in the left frame, Bruno's (blue)
+# in the right one.
+blau=$(grund 03_bruno_gruss 90x120+520+340 "rgb(70,80,110)")
 [ "$blau" -ge 1000 ] || fail "no portrait of Bruno ($blau pixels of his background)"
-echo "Bruno greets: his portrait shows $blau pixels of its background; $n white text pixels"
+gruen=$(grund 03_bruno_gruss 90x120+30+20 "rgb(110,140,90)")
+[ "$gruen" -ge 1000 ] || fail "no portrait of the player while Bruno speaks ($gruen)"
+echo "Bruno greets: the portraits show $gruen and $blau pixels of their backgrounds; $n white text pixels"
 taste Return
 waehle 04_wahl_fragen 03_bruno_gruss 1 1
-gruen=$($IM "$OUT/04_wahl_fragen.png" -crop 90x120+30+20 +repage -fuzz 10% -fill white -opaque "rgb(110,140,90)" \
-  -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:)
+gruen=$(grund 04_wahl_fragen 90x120+30+20 "rgb(110,140,90)")
 [ "$gruen" -ge 1000 ] || fail "no portrait of the player at the choice ($gruen)"
 text 05_bruno_kloeppel 04_wahl_fragen
 taste Return
@@ -91,30 +96,42 @@ taste Return
 film() { shot 26_film; [ "$(pixel 26_film 2,240)" != "0,0,0" ] && ! zeigt 26_film_x turm.jpg; }
 eventually film || fail "no film after the bell"
 echo "the film shows: $(pixel 26_film 320,120) in its sky"
-for _ in $(seq 60); do band 27_ende 30 26_film && break; sleep 0.25; done
-band 27_ende 30 26_film || fail "no closing text"
+for _ in $(seq 60); do band 27_morgen 30 26_film && break; sleep 0.25; done
+band 27_morgen 30 26_film || fail "no text after the film"
+taste Return
+text 28_sternwarte_offen 27_morgen
+taste Return
+
+# ---- Up the ladder into the observatory, through the portal ----------------------------------
+raum 29_turm_luke_offen turm2.jpg
+klick 492 200
+text 30_sternwarte
+taste Return
+raum 31_sternwarte sternwarte.jpg
+klick 590 300
+text 32_tor
 taste Return
 echo "played through in $(($(date +%s) - start)) s"
 
 # ---- The credits, and the game leaves for the menu ---------------------------------------------
-# The roll types its first page in white onto a black scene (the tower's wall and door gone, where
+# The roll types its first page in white onto a black scene (the observatory's portal gone, where
 # neither text nor pictures come). It is watched to its end, the game leaving with it, by the
 # effects check; here a player who has seen enough closes the window.
 abspann() {
-  shot 28_abspann
-  [ "$(pixel 28_abspann 630,60)" = "0,0,0" ] && [ "$(pixel 28_abspann 620,300)" = "0,0,0" ] &&
-    [ "$(count 28_abspann 460x240+0+0 "rgb(255,255,255)")" -gt 300 ]
+  shot 33_abspann
+  [ "$(pixel 33_abspann 630,60)" = "0,0,0" ] && [ "$(pixel 33_abspann 600,300)" = "0,0,0" ] &&
+    [ "$(count 33_abspann 460x240+0+0 "rgb(255,255,255)")" -gt 300 ]
 }
 for _ in $(seq 60); do abspann && break; sleep 0.5; done
 abspann || fail "no credits after the story"
-echo "the credits roll: $(count 28_abspann 460x240+0+0 "rgb(255,255,255)") white pixels typed"
+echo "the credits roll: $(count 33_abspann 460x240+0+0 "rgb(255,255,255)") white pixels typed"
 alt=${pids[0]}
 python3 "$(dirname "$0")/lib/close_window.py" "$WID"
 wait_gone "$alt" || fail "closing the window during the credits did not end the game"
 neu=$(new_menu_process "$alt")
 [ -n "$neu" ] || fail "the menu did not come back"
 pids+=("$neu")
-import -window root "$OUT/29_menu_wieder.png"
+import -window root "$OUT/34_menu_wieder.png"
 echo "the menu is back as process $neu"
 [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$OUT"/*.png "$KEEP"/
 echo "PASS"

@@ -1,5 +1,6 @@
 // The sample story on the generated content, played headless with the mouse and Return from the
-// village square to the bell ringing, and its scripts checked for every command.
+// village square through the bell ringing to the credits, and the world around it followed room
+// by room from the square.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,7 +122,7 @@ class Geschichte : public ::testing::Test {
   using V = std::vector<std::string>;
 };
 
-TEST_F(Geschichte, VomDorfplatzBisZurLaeutendenGlocke) {
+TEST_F(Geschichte, VomDorfplatzBisZumAbspann) {
   f.Show();
   Pumpe();
   ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
@@ -162,9 +163,13 @@ TEST_F(Geschichte, VomDorfplatzBisZurLaeutendenGlocke) {
   EXPECT_TRUE(Hotspots[2].Aktiv);
   EXPECT_EQ(Hotspots[2].CursorName, "hand1.ico");
 
-  Klicke(322, 300);  // the rope: the ending leaves the game
-  EXPECT_EQ(beendet, 1);
+  Klicke(322, 300);  // the rope: the bell rings, Bruno opens the observatory
   EXPECT_FALSE(MerkerTesten("AUFTRAG"));
+  EXPECT_EQ(beendet, 0);
+  Klicke(492, 200);  // up the ladder
+  ASSERT_EQ(AktuelleRaumdatei, "Sternwarte.lsd");
+  Klicke(590, 300);  // the portal: the credits, and the game leaves
+  EXPECT_EQ(beendet, 1);
   EXPECT_TRUE(meldungen.empty()) << meldungen.front();
 }
 
@@ -180,25 +185,50 @@ TEST_F(Geschichte, EineFrecheAntwortMachtBoese) {
   EXPECT_TRUE(Getragen().empty());
 }
 
-TEST(GeschichteInhalt, NutztJedenBefehl) {
+// Every room that a click, an item or a dialogue answer leads to from the village square, and
+// what their scripts and the scripts of the items taken on the way start: every mini-game and
+// the credits are reached, no test room is on the way, and between them the scripts use every
+// command.
+TEST(GeschichteInhalt, DieWeltVomDorfplatzAus) {
   const std::string b = Inhalt();
   if (b.empty()) GTEST_SKIP() << "NORVALDE_BUILD is not set";
   std::set<int32_t> befehle;
-  auto sammle = [&](const Skript& s) { befehle.insert(s.Befehle.begin(), s.Befehle.end()); };
-  for (const char* raum : {"Start.lsd", "Turm.lsd", "Wald.lsd"}) {
-    ::Raum r;
-    std::string fehler;
-    ASSERT_TRUE(LeseRaumDatei(b + "rooms\\" + raum, r, fehler)) << raum << ": " << fehler;
-    sammle(r.StartSkript);
-    sammle(r.CountDownSkript);
-    for (const auto& h : r.Hotspots)
-      for (const auto& s : h.Skripte) sammle(s);
+  std::set<std::string> raeume = {"Start.lsd"}, gegenstaende, spiele, system;
+  std::deque<std::string> offeneRaeume = {"Start.lsd"}, offeneGegenstaende;
+  auto folge = [&](const Skript& s) {
+    for (int32_t i = 0; i <= s.Letzter; ++i) {
+      const std::string& arg = s.Parameter[size_t(i)];
+      const int32_t op = s.Befehle[size_t(i)];
+      befehle.insert(op);
+      if (op == Befehl::Raum && raeume.insert(arg).second) offeneRaeume.push_back(arg);
+      if (op == Befehl::NimmGegenstand && gegenstaende.insert(arg).second) offeneGegenstaende.push_back(arg);
+      if (op == Befehl::Minispiel) spiele.insert(rt::UCase(rt::Trim(HoleFeld(arg, ",", 1))));
+      if (op == Befehl::System) system.insert(arg);
+    }
+  };
+  while (!offeneRaeume.empty() || !offeneGegenstaende.empty()) {
+    if (!offeneRaeume.empty()) {
+      const std::string name = offeneRaeume.front();
+      offeneRaeume.pop_front();
+      EXPECT_EQ(name.find("Test.lsd"), std::string::npos) << "the world leads into the test room " << name;
+      ::Raum r;
+      std::string fehler;
+      ASSERT_TRUE(LeseRaumDatei(b + "rooms\\" + name, r, fehler)) << name << ": " << fehler;
+      folge(r.StartSkript);
+      folge(r.CountDownSkript);
+      for (const auto& h : r.Hotspots)
+        for (size_t k = 0; k < 3; ++k)
+          if (h.SkriptAktiv[k]) folge(h.Skripte[k]);
+      continue;
+    }
+    const std::string datei = offeneGegenstaende.front();
+    offeneGegenstaende.pop_front();
+    const std::string stamm = b + "items\\" + datei.substr(0, datei.size() - 4);
+    for (const char* art : {"0", "1", "2"}) folge(LadeSkript(stamm + art + ".skp"));
   }
-  for (const char* datei : {"stock2.skp", "schnur2.skp"}) {
-    const Skript s = LadeSkript(b + "items\\" + datei);
-    EXPECT_GE(s.Letzter, 0) << datei;
-    sammle(s);
-  }
+  EXPECT_TRUE(raeume.count("Sternwarte.lsd"));
+  EXPECT_EQ(spiele, std::set<std::string>({"PI", "JUMP", "ESEL", "HDW", "PR\xDCGEL", "WUMPEL", "PONG", "MEMORY"}));
+  EXPECT_TRUE(system.count("Abspann")) << "no way to the credits";
   for (int32_t op = 0; op < Befehl::Anzahl; ++op) EXPECT_TRUE(befehle.count(op)) << "opcode " << op << " unused";
 }
 

@@ -1,7 +1,8 @@
 // The observatory on the tower (the end of the adventure): the telescope zooms to the moon, the
-// bell shakes the tower, the crystal fades to white and back, and the portal ends the game with
-// the credits. "EffekteTest.lsd" is the same room running every effect and the credits at once
-// (for a command-line start). Also the ten credits pictures and their music "GMNUTRAC.MID".
+// bell shakes the tower, the crystal fades to white and back, the portal ends the game with the
+// credits, and the hatch leads back down into the tower. "EffekteTest.lsd" is the same room
+// running every effect and the credits at once (for a command-line start). Also the ten credits
+// pictures and their music "GMNUTRAC.MID".
 #include <array>
 #include <cmath>
 #include <string>
@@ -218,6 +219,13 @@ Bild Sternwarte() {
   b.Rechteck(560, 222, 620, 376, RGB(240, 210, 120));
   b.Ellipse(590, 224, 30, 22, RGB(240, 210, 120));
   b.Rechteck(572, 236, 608, 376, RGB(255, 245, 200));
+  // The open hatch in the floor, the ladder's top down to the tower.
+  b.Rechteck(24, 404, 126, 470, RGB(100, 70, 40));
+  b.Rechteck(32, 410, 118, 464, RGB(20, 16, 14));
+  for (int y = 416; y < 464; y += 14) b.Linie(50, float(y), 100, float(y), 4, RGB(140, 100, 56));
+  b.Linie(50, 410, 50, 464, 4, RGB(140, 100, 56));
+  b.Linie(100, 410, 100, 464, 4, RGB(140, 100, 56));
+  Schild(b, 24, 378, 126, 398, "Turm", 12);
   return b;
 }
 
@@ -246,13 +254,16 @@ RaumDef Turm(Skr start) {
   tor.insert(tor.end(), kAbschluss.begin(), kAbschluss.end());
   r.hotspots.push_back(Klickbar("Tor", "pfeil1.ico", MaskeRechteck(548, 190, 632, 380), tor,
                                 {Text("Ein leuchtendes Tor. Dahinter ist nur Licht.")}));
+  r.hotspots.push_back(Klickbar("Luke", "pfeil1.ico", MaskeRechteck(20, 376, 130, 474),
+                                {{4, "Turm.lsd"}}, {Text("Die Luke hinunter in den Glockenturm.")}));
   return r;
 }
 
 void Erzeuge(const Ziel& z) {
   SpeichereJpg(Sternwarte(), z.Ordner("graphics") + "sternwarte.jpg");
   SchreibeDatei(z.Ordner("rooms") + "Sternwarte.lsd",
-                RaumText(Turm({Text("Die Sternwarte auf dem höchsten Turm von Norvalde.#Über dir funkeln die Sterne.")})));
+                RaumText(Turm({Text("Die Sternwarte auf dem Glockenturm von Norvalde.#Über dir funkeln die Sterne.#"
+                                    "$BRechts leuchtet ein Tor: das Ende deiner Reise.")})));
   Skr alles = {kMondHin, kMondZurueck, {32, "1"}, {32, "2"}, {32, "3"}};
   alles.insert(alles.end(), kAbschluss.begin(), kAbschluss.end());
   SchreibeDatei(z.Ordner("rooms") + "EffekteTest.lsd", RaumText(Turm(alles)));

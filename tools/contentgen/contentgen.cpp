@@ -112,6 +112,35 @@ rt::Color Mische(rt::Color a, rt::Color b, float t) {
   return rt::RGB(m(R(a), R(b)), m(G(a), G(b)), m(B(a), B(b)));
 }
 
+void Beschriften(Bild& b, std::string_view utf8, float cx, float cy, float groesse, rt::Color farbe) {
+  const rt::TextRun t = rt::RenderTextLine(rt::Font{"Arial", groesse, true}, Cp1252(utf8));
+  const int x0 = int(std::lround(cx - t.width / 2.0f)), y0 = int(std::lround(cy - t.height / 2.0f));
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const int px = x0 + x, py = y0 + y;
+      const uint8_t deckung = t.coverage[size_t(y) * t.width + x];
+      if (deckung && px >= 0 && py >= 0 && px < b.w && py < b.h)
+        b.Punkt(px, py, Mische(b.An(px, py), farbe, deckung / 255.0f));
+    }
+}
+
+void Schild(Bild& b, int x1, int y1, int x2, int y2, std::string_view name, float groesse) {
+  b.Rechteck(x1 - 2, y1 - 2, x2 + 2, y2 + 2, rt::RGB(90, 60, 30));
+  b.Rechteck(x1, y1, x2, y2, rt::RGB(236, 222, 190));
+  Beschriften(b, name, (x1 + x2) / 2.0f, (y1 + y2) / 2.0f, groesse, rt::RGB(60, 40, 20));
+}
+
+void Tuer(Bild& b, int x1, int y1, int x2, int y2, rt::Color holz, std::string_view name, float groesse) {
+  const int rand = std::max(3, (x2 - x1) / 10), mitte = (y1 + y2) / 2;
+  const rt::Color feld = Mische(holz, 0xFFFFFF, 0.12f);
+  b.Rechteck(x1, y1, x2, y2, holz);
+  b.Rechteck(x1 + rand, y1 + rand, x2 - rand, mitte - rand / 2, feld);
+  b.Rechteck(x1 + rand, mitte + rand / 2, x2 - rand, y2 - rand, feld);
+  b.Ellipse(float(x2 - 2 * rand), float(mitte), rand * 0.6f, rand * 0.6f, rt::RGB(220, 190, 60));
+  const int h = int(groesse * 1.8f);
+  Schild(b, x1 - rand, y1 - h - rand - 4, x2 + rand, y1 - rand - 4, name, groesse);
+}
+
 uint32_t Zufall(uint32_t& z) {
   z = z * 1664525u + 1013904223u;
   return z >> 8;

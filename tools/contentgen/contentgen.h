@@ -35,6 +35,13 @@ struct Bild {
 };
 
 rt::Color Mische(rt::Color a, rt::Color b, float t);
+// A line of text in the runtime's fonts centred on (cx, cy), its edges blended into the picture:
+// the names on signs and doors.
+void Beschriften(Bild& b, std::string_view utf8, float cx, float cy, float groesse, rt::Color farbe);
+// A light board in a dark frame with a name on it, corners inclusive.
+void Schild(Bild& b, int x1, int y1, int x2, int y2, std::string_view name, float groesse);
+// A door of two panels with its knob on the right, and its name on a sign above it.
+void Tuer(Bild& b, int x1, int y1, int x2, int y2, rt::Color holz, std::string_view name, float groesse);
 uint32_t Zufall(uint32_t& zustand);
 
 // Windows-1252 for the German texts of the content (the sources are UTF-8).

@@ -203,8 +203,8 @@ std::vector<int16_t> Stromschlag() {
 
 // ---- Rooms ------------------------------------------------------------------------------------
 
-// The game room: a table with cards on the left, a globe in the middle and a painting of the
-// donkey at the river on the right.
+// The game room in Wendra's house: a table with cards on the left, a globe in the middle, a
+// painting of the donkey at the river on the right, and the door back.
 Bild Spielzimmer() {
   Bild b(640, 480);
   b.Verlauf(0, 330, RGB(120, 150, 110), RGB(90, 115, 85));
@@ -212,6 +212,8 @@ Bild Spielzimmer() {
   b.Rechteck(0, 331, 639, 479, RGB(130, 90, 55));
   for (int y = 340; y < 480; y += 22) b.Rechteck(0, y, 639, y + 1, RGB(105, 70, 40));
   b.Rauschen(0, 331, 639, 479, 10, 41);
+  // The door back into the house.
+  Tuer(b, 28, 130, 110, 330, RGB(90, 56, 28), "Ausgang", 12);
   // The table with the cards.
   b.Ellipse(150, 360, 130, 40, RGB(120, 70, 35));
   b.Ellipse(150, 354, 126, 36, RGB(160, 100, 50));
@@ -298,6 +300,10 @@ RaumDef SpieleRaum() {
       SpielMitAntwort("ESEL", "ESEL_GELOEST", "$AGenau, er gab auf!#Das Rätsel ist gelöst.",
                       "Du hast aufgegeben.#Der Esel grinst dich aus dem Bild an."),
       "Ein Bild von einem Esel am Fluss. Er schaut sehnsüchtig hinüber."));
+  HotspotDef tuer = SpielHotspot("Ausgang", MaskeRechteck(20, 100, 114, 315), {{4, "Haus.lsd"}},
+                                 "Die Tür zurück ins Haus.");
+  tuer.cursor = "tuer1.ico";
+  r.hotspots.push_back(tuer);
   return r;
 }
 

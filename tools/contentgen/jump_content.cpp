@@ -1,7 +1,7 @@
 // The jump-and-run game's files in the games folder: the sky, the tiles, the player's four
 // pictures and the four enemies (each picture black where it is transparent, its mask black
-// where it is opaque), the sounds and the tune; and a room with an old arcade machine that
-// starts the game.
+// where it is opaque), the sounds and the tune; and the arcade "Spielhalle.lsd" on the fairground,
+// whose old machine starts the game, with "JumpTest.lsd", the same room starting it at once.
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -388,7 +388,7 @@ std::vector<double> Lachen() {
 
 // ---- The room with the arcade machine ---------------------------------------------------------
 
-Bild Spielhalle() {
+Bild Halle() {
   Bild b(640, 480);
   b.Verlauf(0, 330, RGB(40, 30, 70), RGB(90, 60, 110));
   b.Rauschen(0, 0, 639, 330, 6, 31);
@@ -404,6 +404,8 @@ Bild Spielhalle() {
       {212, 66, 196, 66}};                                                              // P
   for (const auto& s : striche) b.Linie(s[0], s[1], s[2], s[3], 7, RGB(120, 30, 110));
   for (const auto& s : striche) b.Linie(s[0], s[1], s[2], s[3], 3, RGB(255, 120, 230));
+  // The door out to the fairground.
+  Tuer(b, 520, 150, 610, 331, RGB(50, 36, 72), "Festwiese", 12);
   // The cabinet.
   b.Polygon({{250, 110}, {400, 110}, {410, 400}, {240, 400}}, RGB(30, 90, 160));
   b.Polygon({{262, 120}, {388, 120}, {388, 150}, {262, 150}}, RGB(250, 220, 60));
@@ -434,10 +436,10 @@ Skr Spielen() {
           Text("Leider verloren. Versuch es noch einmal!"), kEnde};
 }
 
-RaumDef JumpRaum() {
+RaumDef JumpRaum(Skr start) {
   RaumDef r;
   r.bild = "spielhalle.jpg";
-  r.start = Spielen();
+  r.start = std::move(start);
   HotspotDef automat;
   automat.name = "Automat";
   automat.cursor = "hand1.ico";
@@ -447,6 +449,16 @@ RaumDef JumpRaum() {
                      Spielen(), Skr{}};
   automat.aktiv = {true, true, false};
   r.hotspots.push_back(automat);
+  return r;
+}
+
+// The arcade on the fairground: the machine starts the game on a click, the door leads out.
+RaumDef Spielhalle() {
+  RaumDef r = JumpRaum({WennMerker("SPIELHALLE_BESUCHT"), kSonst,
+                        Text("In der Spielhalle blinkt ein einziger Automat.#Klick ihn an, dann geht es los!"),
+                        {3, "SPIELHALLE_BESUCHT"}, kEnde});
+  r.hotspots.push_back(Klickbar("Tür", "pfeil1.ico", MaskeRechteck(512, 118, 618, 331), {{4, "Festwiese.lsd"}},
+                                {Text("Die Tür hinaus auf die Festwiese.")}));
   return r;
 }
 
@@ -500,8 +512,9 @@ void Erzeuge(const Ziel& z) {
   const std::string musik = spiele + "jump.mid";
   if (!rt::WriteMidiFile(musik, lied, 150, 80)) throw std::runtime_error("cannot write " + musik);
 
-  SpeichereJpg(Spielhalle(), z.Ordner("graphics") + "spielhalle.jpg");
-  SchreibeDatei(z.Ordner("rooms") + "JumpTest.lsd", RaumText(JumpRaum()));
+  SpeichereJpg(Halle(), z.Ordner("graphics") + "spielhalle.jpg");
+  SchreibeDatei(z.Ordner("rooms") + "JumpTest.lsd", RaumText(JumpRaum(Spielen())));
+  SchreibeDatei(z.Ordner("rooms") + "Spielhalle.lsd", RaumText(Spielhalle()));
 }
 
 Teil teil("Jump-and-run", Erzeuge);

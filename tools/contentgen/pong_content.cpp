@@ -1,5 +1,6 @@
-// The table tennis game's pictures and sounds in the games folder, and a test room whose start
-// script and table start a match and answer its outcome.
+// The table tennis game's pictures and sounds in the games folder, the table tennis room on the
+// fairground whose table starts a match and answers its outcome, and "PongTest.lsd", the same
+// room starting a match at once.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -100,6 +101,8 @@ Bild Spielraum() {
     for (int x = 426; x <= 574; ++x) b.Punkt(x, y, Mische(RGB(250, 170, 90), RGB(120, 80, 140), (y - 66) / 118.0f));
   b.Linie(500, 66, 500, 184, 4, RGB(60, 40, 30));
   b.Linie(426, 125, 574, 125, 4, RGB(60, 40, 30));
+  // The door out to the fairground.
+  Tuer(b, 14, 110, 90, 300, RGB(80, 52, 32), "Festwiese", 12);
   // The table, its net, two bats and a ball.
   b.Polygon({{120, 260}, {520, 260}, {600, 380}, {40, 380}}, RGB(20, 90, 60));
   b.Linie(120, 260, 520, 260, 3, 0xFFFFFF);
@@ -156,7 +159,7 @@ void Wave(const Ziel& z, const std::string& name, const std::vector<int16_t>& s)
   if (!rt::WriteWaveFile(pfad, s, kRate, 1)) throw std::runtime_error("cannot write " + pfad);
 }
 
-// ---- The test room -----------------------------------------------------------------------------
+// ---- The rooms -------------------------------------------------------------------------------
 
 Befehl Pong() { return {27, "PONG, PONG_GEWONNEN, 0"}; }
 Befehl WennGewonnen() { return {0, "PONG_GEWONNEN"}; }
@@ -169,10 +172,10 @@ Skr Match() {
           Text("Verloren. Merla hatte wohl doch recht."), kEnde};
 }
 
-RaumDef PongRaum() {
+RaumDef PongRaum(Skr start) {
   RaumDef r;
   r.bild = "pongraum.jpg";
-  r.start = Match();
+  r.start = std::move(start);
   HotspotDef tisch;
   tisch.name = "Tisch";
   tisch.cursor = "hand1.ico";
@@ -182,6 +185,17 @@ RaumDef PongRaum() {
                    Match(), Skr{}};
   tisch.aktiv = {true, true, false};
   r.hotspots.push_back(tisch);
+  return r;
+}
+
+// The table tennis room on the fairground: Merla waits for a click on the table, the door leads
+// back out.
+RaumDef Tischtennis() {
+  RaumDef r = PongRaum({{0, "TISCHTENNIS_BESUCHT"}, kSonst,
+                        Text("Merla steht schon an der Platte.#Klick auf den Tisch, dann spielt ihr bis 11."),
+                        {3, "TISCHTENNIS_BESUCHT"}, kEnde});
+  r.hotspots.push_back(Klickbar("Tür", "pfeil1.ico", MaskeRechteck(6, 82, 92, 255), {{4, "Festwiese.lsd"}},
+                                {Text("Die Tür hinaus auf die Festwiese.")}));
   return r;
 }
 
@@ -207,7 +221,8 @@ void Erzeuge(const Ziel& z) {
   Wave(z, "dumm.wav", Klang({{220, 180, 0.35, 0.8, 0}, {165, 120, 0.6, 0.8, 0}}, 0.7));
 
   SpeichereJpg(Spielraum(), z.Ordner("graphics") + "pongraum.jpg");
-  SchreibeDatei(z.Ordner("rooms") + "PongTest.lsd", RaumText(PongRaum()));
+  SchreibeDatei(z.Ordner("rooms") + "PongTest.lsd", RaumText(PongRaum(Match())));
+  SchreibeDatei(z.Ordner("rooms") + "Tischtennis.lsd", RaumText(Tischtennis()));
 }
 
 Teil teil("Pong", Erzeuge);

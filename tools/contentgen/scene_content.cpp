@@ -56,9 +56,15 @@ Bild Dorfplatz() {
   b.Rauschen(0, 262, 639, 479, 14, 1);
   b.Ellipse(330, 405, 270, 85, RGB(152, 142, 122));
   b.Rauschen(60, 320, 600, 479, 18, 2);
-  // The path to the forest.
+  // The path to the forest, and the one down to the fairground with its sign.
   b.Polygon({{540, 480}, {640, 480}, {640, 296}, {616, 296}}, RGB(160, 146, 118));
   b.Rauschen(540, 296, 639, 479, 12, 3, RGB(160, 146, 118));
+  b.Polygon({{0, 410}, {96, 420}, {124, 480}, {0, 480}}, RGB(160, 146, 118));
+  b.Rauschen(0, 410, 124, 479, 12, 7, RGB(160, 146, 118));
+  b.Rechteck(70, 372, 77, 440, RGB(96, 64, 34));
+  b.Polygon({{16, 354}, {128, 354}, {128, 388}, {16, 388}, {0, 371}}, RGB(70, 44, 22));
+  b.Polygon({{18, 356}, {126, 356}, {126, 386}, {18, 386}, {4, 371}}, RGB(196, 160, 104));
+  Beschriften(b, "Festwiese", 68, 371, 13, RGB(70, 40, 20));
   // The house with its door.
   b.Rechteck(30, 150, 230, 332, RGB(204, 172, 122));
   b.Rauschen(30, 150, 230, 332, 10, 4);
@@ -106,13 +112,15 @@ Bild Haus() {  // 320 by 240: the scene shows it doubled
   b.Rechteck(120, 30, 200, 90, RGB(180, 210, 240));
   b.Linie(160, 30, 160, 90, 3, RGB(80, 50, 30));
   b.Linie(120, 60, 200, 60, 3, RGB(80, 50, 30));
-  // The chest.
-  b.Rechteck(210, 150, 290, 200, RGB(130, 80, 36));
-  b.Rechteck(210, 140, 290, 152, RGB(110, 66, 30));
-  b.Rechteck(246, 160, 254, 172, RGB(220, 190, 60));
+  // The chest under the window.
+  b.Rechteck(110, 160, 190, 200, RGB(130, 80, 36));
+  b.Rechteck(110, 150, 190, 162, RGB(110, 66, 30));
+  b.Rechteck(146, 170, 154, 182, RGB(220, 190, 60));
   // The door back outside.
   b.Rechteck(20, 60, 80, 180, RGB(90, 56, 28));
   b.Ellipse(70, 124, 3, 3, RGB(220, 190, 60));
+  // The door to the game room, its name above it.
+  Tuer(b, 230, 56, 290, 180, RGB(60, 110, 70), "Spielzimmer", 9);
   return b;
 }
 
@@ -130,6 +138,12 @@ Bild Wald(bool mitAst) {  // 800 by 600: the scene shows it squeezed
   b.Rechteck(470, 300, 680, 470, RGB(110, 80, 50));
   b.Polygon({{450, 302}, {700, 302}, {575, 210}}, RGB(70, 50, 40));
   b.Rechteck(555, 380, 600, 470, RGB(50, 30, 18));
+  // The sign back to the village at the left edge.
+  b.Rechteck(30, 400, 38, 500, RGB(90, 64, 40));
+  b.Polygon({{14, 380}, {92, 380}, {92, 412}, {14, 412}, {0, 396}}, RGB(196, 160, 104));
+  Beschriften(b, "Dorf", 50, 396, 16, RGB(70, 40, 20));
+  b.Rechteck(500, 336, 650, 366, RGB(40, 24, 60));
+  Beschriften(b, "Zauberstube", 575, 351, 16, RGB(250, 210, 90));
   // The mushroom.
   b.Rechteck(262, 500, 282, 540, RGB(230, 220, 200));
   b.Ellipse(272, 500, 40, 22, RGB(200, 30, 30));
@@ -251,8 +265,11 @@ RaumDef StartRaum() {
   r.countdown = {Text("Ein kühler Wind weht über den Dorfplatz.")};
   r.hotspots.push_back(Hotspot(
       "Tür", "hand1.ico", MaskeRechteck(105, 250, 155, 332),
-      {WennMerker("TÜR_OFFEN"), Raum("Haus.lsd"), kSonst, Text("Die Tür ist verschlossen."), kEnde},
-      {Text("Eine schwere Tür aus Eichenholz.")},
+      {WennMerker("TÜR_OFFEN"), Raum("Haus.lsd"), kSonst,
+       Text("Die Tür ist verschlossen. Daran hängt ein Zettel:#"
+            "$E»Bin im Spielzimmer. Der Schlüssel liegt am Brunnen. - Wendra«"),
+       kEnde},
+      {Text("Wendras Haus. Eine schwere Tür aus Eichenholz.")},
       {WennGegenstand("SCHLUESSEL"), Text("Der Schlüssel passt! Die Tür springt auf."), Setze("TÜR_OFFEN"),
        Gib("schluessel.bmp"), kSonst, kFehlerton, kEnde}));
   r.hotspots.push_back(Hotspot(
@@ -281,19 +298,25 @@ RaumDef StartRaum() {
                                {Raum("Wald.lsd")}, {Text("Der Weg führt in den Wald.")}));
   // Its cursor has no animation frames; its text two coloured lines.
   r.hotspots.push_back(Hotspot("Wegweiser", "lupe.ico", MaskeRechteck(415, 285, 475, 385),
-                               {Text("$EDorfplatz von Norvalde#$BLinks das Haus, rechts der Weg in den Wald")},
+                               {Text("$EDorfplatz von Norvalde#$BLinks das Haus, rechts der Weg in den Wald,#"
+                                     "$Bunten links der Weg zur Festwiese")},
                                {Text("Ein hölzerner Wegweiser.")}));
+  r.hotspots.push_back(Hotspot("Festwiese", "pfeil1.ico", MaskeRechteck(0, 350, 128, 479),
+                               {Raum("Festwiese.lsd")},
+                               {Text("Der Weg zur Festwiese: Spielhalle, Tischtennis und Kampfplatz.")}));
   return r;
 }
 
 RaumDef HausRaum() {
   RaumDef r;
   r.bild = "haus.bmp";
-  r.start = {Text("Drinnen riecht es nach altem Holz.")};
+  r.start = {WennMerker("HAUS_BESUCHT"), kSonst,
+             Text("Wendras Haus. Drinnen riecht es nach altem Holz.#Die grüne Tür führt ins Spielzimmer."),
+             Setze("HAUS_BESUCHT"), kEnde};
   r.hotspots.push_back(Hotspot("Ausgang", "tuer1.ico", MaskeRechteck(40, 120, 160, 360),
                                {Raum("Start.lsd")}, {Text("Hier geht es zurück auf den Dorfplatz.")}));
   r.hotspots.push_back(Hotspot(
-      "Truhe", "hand1.ico", MaskeRechteck(420, 280, 580, 400),
+      "Truhe", "hand1.ico", MaskeRechteck(220, 290, 380, 400),
       {WennMerker("TRUHE_LEER"), Text("Die Truhe ist leer."), kSonst,
        Text("In der Truhe liegt nur Staub.#Ganz unten findest du eine Notiz:#$C»Der Wald hütet ein Geheimnis.«"),
        Setze("TRUHE_LEER"), kEnde},
@@ -304,6 +327,8 @@ RaumDef HausRaum() {
   fenster.an = false;
   fenster.maske = MaskeRechteck(240, 60, 400, 180);
   r.hotspots.push_back(fenster);
+  r.hotspots.push_back(Hotspot("Spielzimmer", "tuer1.ico", MaskeRechteck(460, 60, 580, 360),
+                               {Raum("Spiele.lsd")}, {Text("Die Tür zum Spielzimmer.")}));
   return r;
 }
 
@@ -320,8 +345,8 @@ RaumDef WaldRaum() {
                                {Text("Den Pilz lässt du lieber stehen.")},
                                {Text("Ein roter Pilz mit weißen Punkten.")},
                                {WennGegenstand("APFEL"), Text("Der Pilz hat keinen Hunger."), kSonst, kFehlerton, kEnde}));
-  r.hotspots.push_back(Hotspot("Hütte", "tuer1.ico", MaskeRechteck(360, 170, 560, 376),
-                               {Text("Die Hütte ist verlassen.")}, {Text("Eine kleine Hütte im Wald.")}));
+  r.hotspots.push_back(Hotspot("Hütte", "tuer1.ico", MaskeRechteck(360, 170, 560, 376), {Raum("Zauberstube.lsd")},
+                               {Text("Eine kleine Hütte im Wald.#Über der Tür steht »Zauberstube«.")}));
   r.hotspots.push_back(Hotspot("Ast", "hand1.ico", MaskeRechteck(310, 420, 460, 460),
                                {Text("Ein kräftiger, gerader Ast. Du nimmst ihn mit."), Nimm("stock.bmp"),
                                 Setze("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}},

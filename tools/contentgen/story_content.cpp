@@ -1,7 +1,8 @@
 // The sample story "Die stumme Glocke": the bell of Norvalde has lost its clapper. The bell tower
 // (reached from the village square) with the old bell-ringer Bruno, his dialogue with portraits
 // and speech, the string he gives, the branch from the forest, the fishing rod made of both,
-// the clapper fished from the well, and the ending with the bell ringing.
+// the clapper fished from the well, and the bell ringing again, which opens the ladder up to the
+// observatory, where the journey ends.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -54,7 +55,9 @@ void Glocke(Bild& b, float cx, float oben, float hoehe, rt::Color bronze) {
           Mische(bronze, 0xFFFFFF, 0.35f));
 }
 
-Bild Turm() {
+// The tower room; the hatch at the top of the ladder, up to the observatory, stands open once the
+// bell rings again.
+Bild Turm(bool lukeOffen) {
   Bild b(640, 480);
   // Stone walls of rough blocks.
   b.Rechteck(0, 0, 639, 400, RGB(118, 108, 96));
@@ -74,6 +77,23 @@ Bild Turm() {
   // A slit of a window.
   b.Rechteck(196, 120, 220, 210, RGB(200, 220, 240));
   b.Ellipse(208, 122, 12, 8, RGB(200, 220, 240));
+  // The hatch in the ceiling and the ladder up to it.
+  if (lukeOffen) {
+    b.Rechteck(452, 0, 532, 22, RGB(14, 16, 50));
+    for (auto [x, y] : {std::array<int, 2>{462, 6}, {480, 14}, {500, 4}, {518, 12}, {526, 5}})
+      b.Ellipse(float(x), float(y), 1.5f, 1.5f, RGB(250, 250, 220));
+    b.Polygon({{452, 22}, {532, 22}, {548, 60}, {468, 60}}, RGB(110, 74, 40));
+  } else {
+    b.Rechteck(452, 0, 532, 22, RGB(110, 74, 40));
+    for (int x = 468; x < 532; x += 16) b.Linie(float(x), 0, float(x), 22, 1, RGB(70, 46, 24));
+    b.Rechteck(484, 10, 500, 26, RGB(60, 60, 66));
+    b.Ellipse(492, 10, 6, 6, RGB(60, 60, 66));
+    b.Ellipse(492, 10, 3, 3, RGB(110, 74, 40));
+  }
+  b.Linie(466, 22, 466, 400, 5, RGB(140, 100, 56));
+  b.Linie(518, 22, 518, 400, 5, RGB(140, 100, 56));
+  for (int y = 46; y < 400; y += 30) b.Linie(466, float(y), 518, float(y), 4, RGB(140, 100, 56));
+  Schild(b, 440, 150, 544, 172, "Sternwarte", 12);
   // The floor.
   b.Rechteck(0, 401, 639, 479, RGB(104, 72, 44));
   for (int y = 412; y < 480; y += 16) b.Linie(0, float(y), 639, float(y), 1, RGB(78, 52, 30));
@@ -241,33 +261,39 @@ void Mp3(const Ziel& z, const std::string& name, const std::vector<int16_t>& s) 
 
 // ---- Scripts ---------------------------------------------------------------------------------
 
-// Bruno answers in a loop until the player says goodbye; his portrait shows while he speaks,
-// the player's while the player chooses.
+// Both faces before every line and every choice of a dialogue: the text band closes onto the
+// scene as the frames left it, without the faces.
+Skr MitGesichtern(const Skr& s) {
+  Skr aus;
+  for (const Befehl& b : s) {
+    if (b.op == 2 || b.op == 24) aus.insert(aus.end(), {Held(), Bruno()});
+    aus.push_back(b);
+  }
+  return aus;
+}
+
+// Bruno answers in a loop until the player says goodbye.
 Skr Gespraech() {
-  return {
+  return MitGesichtern({
       {20, ""},
-      Bruno(),
       Wenn("BÖSE"), Sprich("bruno_boese.mp3"), Text("Bruno: »Du schon wieder? Was willst du?«"), kSonst,
       // Only the .mp3 exists: the speech command falls back to it.
       Sprich("bruno_hallo.wav"), Text("Bruno: »Ach, ein Besucher! Sei gegrüßt.«"), kEnde,
       {29, "FRAGEN"},
-      Held(),
       {24, "4|Was möchtest du Bruno fragen?|Warum läutet die Glocke nicht?|Kann ich dir helfen?|"
            "Spielen wir eine Runde Memory?|Auf Wiedersehen."},
       {25, "1"},
-        Bruno(), Sprich("bruno_kloeppel.mp3"),
+        Sprich("bruno_kloeppel.mp3"),
         Text("Bruno: »Der Klöppel ist fort!#Ohne ihn bleibt die Glocke stumm.«"),
-        Held(),
         {24, "2|Was sagst du dazu?|Wer könnte ihn genommen haben?|Selbst schuld, alter Mann."},
         {25, "1"},
-          Bruno(), Text("Bruno: »Vor drei Tagen haben Kinder am Brunnen gespielt ...#Vielleicht ist er hineingefallen?«"),
+          Text("Bruno: »Vor drei Tagen haben Kinder am Brunnen gespielt ...#Vielleicht ist er hineingefallen?«"),
           Setze("SPUR_BRUNNEN"),
         {25, "2"},
-          {22, "1"}, Bruno(), Text("Bruno schaut dich traurig an und schweigt."),
+          {22, "1"}, Text("Bruno schaut dich traurig an und schweigt."),
         {26, ""},
         {28, "fragen"},
       {25, "2"},
-        Bruno(),
         Wenn("AUFTRAG"), Text("Bruno: »Du hast meine Schnur schon. Bring mir den Klöppel!«"), kSonst,
         Sprich("bruno_hilfe.mp3"),
         Text("Bruno: »Nimm diese Schnur. Mit einem Stock daran#hast du eine Angel - für tiefe Brunnen ...«"),
@@ -275,13 +301,13 @@ Skr Gespraech() {
         {28, "fragen"},
       {25, "3"},
         {27, "MEMORY,MEMORY_BRUNO,"},
-        Bruno(), Wenn("MEMORY_BRUNO"), Text("Bruno: »Gewonnen! Du bist ein kluger Kopf.«"), {22, "-1"}, kSonst,
+        Wenn("MEMORY_BRUNO"), Text("Bruno: »Gewonnen! Du bist ein kluger Kopf.«"), {22, "-1"}, kSonst,
         Text("Bruno lacht: »Die Karten kenne ich seit vierzig Jahren!«"), kEnde,
         {28, "fragen"},
       {25, "4"},
-        Bruno(), Text("Bruno: »Leb wohl.«"),
+        Text("Bruno: »Leb wohl.«"),
       {26, ""},
-      {21, ""}};
+      {21, ""}});
 }
 
 RaumDef TurmRaum() {
@@ -289,6 +315,7 @@ RaumDef TurmRaum() {
   r.bild = "turm.jpg";
   r.start = {{19, "Turm.mid"},
              Wenn("KLÖPPEL_EINGESETZT"), {17, "SEIL"}, {13, "Seil, hand1.ico"}, kSonst, {18, "SEIL"}, kEnde,
+             Wenn("STERNWARTE_OFFEN"), {5, "turm2.jpg"}, kEnde,
              Wenn("TURM_BESUCHT"), kSonst,
              Text("Im Glockenturm ist es kühl. Staub tanzt im Licht.#Auf der Bank sitzt Bruno, der alte Glöckner."),
              Setze("TURM_BESUCHT"), kEnde};
@@ -298,25 +325,37 @@ RaumDef TurmRaum() {
       "Glocke", "lupe.ico", MaskeRechteck(250, 0, 390, 114),
       {{14, "270,10,370,110"}, Text("Hoch oben hängt die Glocke.#Ihr Klöppel fehlt!"), {15, "270,10,370,110"}},
       {{5, "glocke.jpg"}, Text("Eine schwere Glocke aus Bronze.#$E»Ich rufe Norvalde«#steht auf ihrem Rand."),
-       {5, "turm.jpg"}},
+       Wenn("STERNWARTE_OFFEN"), {5, "turm2.jpg"}, kSonst, {5, "turm.jpg"}, kEnde},
       {WennGegenstand("KLOEPPEL"), Text("Du kletterst hinauf und hängst den Klöppel wieder ein."),
        {7, "kloeppel.bmp"}, Setze("KLÖPPEL_EINGESETZT"), {17, "SEIL"}, {13, "Seil,hand1.ico"}, Bruno(),
        Text("Bruno: »Mein Klöppel! Nun zieh am Seil!«"), kSonst, {16, ""}, kEnde}));
   // Switched on once the clapper is back (the start script switches it).
   r.hotspots.push_back(Stelle(
       "Seil", "lupe.ico", MaskeRechteck(300, 120, 344, 390),
-      {Text("Du ziehst mit aller Kraft am Seil ..."), Sprich("glocke.mp3"), {32, "3"},
+      {Wenn("STERNWARTE_OFFEN"), Sprich("glocke.mp3"), Text("$EBONG!#Die Glocke klingt weit über das Land."),
+       kSonst,
+       Text("Du ziehst mit aller Kraft am Seil ..."), Sprich("glocke.mp3"), {32, "3"},
        Text("$EBONG! BONG! BONG!#Die Glocke von Norvalde läutet wieder!"), {12, "AUFTRAG"},
        Wenn("BÖSE"), Text("Sogar Bruno lächelt - obwohl du frech zu ihm warst."), {22, "-1"}, kEnde,
        {32, "1"}, {11, "Sonnenaufgang.mpg"}, {32, "2"},
-       Text("Am nächsten Morgen weckt die Glocke das ganze Dorf.#Norvalde feiert dich als Helden.#$BENDE"),
-       {30, "Abspann"}, {30, "Ende"}},
+       Text("Am nächsten Morgen weckt die Glocke das ganze Dorf.#Norvalde feiert dich als Helden."),
+       Setze("STERNWARTE_OFFEN"), {5, "turm2.jpg"},
+       Text("Bruno: »Zum Dank schließe ich dir meine Sternwarte auf.#"
+            "$BSteig die Leiter hinauf - von dort oben sieht man bis zum Mond!«"),
+       kEnde},
       {Text("Das Glockenseil.")}));
   r.hotspots.push_back(Stelle("Tagebuch", "hand1.ico", MaskeRechteck(440, 290, 520, 330),
                               {Text("In Brunos Tagebuch schreibst du auf, was du erlebt hast."), {30, "Save"}},
                               {Text("Brunos Tagebuch. Die letzte Seite ist noch leer.")}));
   r.hotspots.push_back(Stelle("Tür", "pfeil1.ico", MaskeRechteck(560, 180, 639, 400), {{19, ""}, {4, "Start.lsd"}},
                               {Text("Die Tür führt hinaus auf den Dorfplatz.")}));
+  r.hotspots.push_back(Stelle(
+      "Leiter", "pfeil1.ico", MaskeRechteck(440, 0, 544, 285),
+      {Wenn("STERNWARTE_OFFEN"), {19, ""}, {4, "Sternwarte.lsd"}, kSonst,
+       Text("Die Luke oben ist mit einem Schloss verriegelt.#"
+            "Bruno: »Die Sternwarte schließe ich erst auf,#wenn meine Glocke wieder läutet.«"),
+       kEnde},
+      {Text("Eine Leiter hinauf zu Brunos Sternwarte.")}));
   return r;
 }
 
@@ -334,7 +373,8 @@ Skr Angelbau(const std::string& anderes) {
 }
 
 void Erzeuge(const Ziel& z) {
-  SpeichereJpg(Turm(), z.Ordner("graphics") + "turm.jpg");
+  SpeichereJpg(Turm(false), z.Ordner("graphics") + "turm.jpg");
+  SpeichereJpg(Turm(true), z.Ordner("graphics") + "turm2.jpg");
   SpeichereJpg(GlockeNah(), z.Ordner("graphics") + "glocke.jpg");
   SpeichereJpg(Portraet(true), z.Ordner("graphics") + "bruno.jpg", 92);
   SpeichereJpg(Portraet(false), z.Ordner("graphics") + "held.jpg", 92);

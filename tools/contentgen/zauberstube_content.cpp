@@ -1,6 +1,7 @@
-// The magic study: a blackboard that starts the pi typing game and a mirror full of heads that
-// starts the flying-heads game; both answer what the games left in their flags. "PiTest.lsd"
-// and "WumpelTest.lsd" are the same room starting its game at once (for a command-line start).
+// The magic study in the forest's hut: a blackboard that starts the pi typing game and a mirror
+// full of heads that starts the flying-heads game; both answer what the games left in their
+// flags. "PiTest.lsd" and "WumpelTest.lsd" are the same room starting its game at once (for a
+// command-line start).
 #include <array>
 #include <string>
 
@@ -72,9 +73,10 @@ Bild Stube() {
     b.Ellipse(float(kx), float(ky + 7), 5, 3, RGB(120, 20, 30));
   }
 
-  // The door back to the village.
+  // The door back to the forest.
   b.Rechteck(596, 150, 639, 360, RGB(70, 44, 24));
   b.Ellipse(606, 260, 3, 3, RGB(220, 190, 60));
+  Schild(b, 586, 118, 639, 140, "Wald", 12);
   return b;
 }
 
@@ -113,15 +115,18 @@ RaumDef Zauberstube(Skr start) {
                                 spiegel,
                                 {{0, "WUMPEL_GEMEISTERT"}, {2, "Ein ganz gewöhnlicher Spiegel."}, kSonst,
                                  {2, "Ein Spiegel mit goldenem Rahmen. Drinnen bewegt sich etwas."}, kEnde}));
-  r.hotspots.push_back(Klickbar("Tür", "pfeil1.ico", MaskeRechteck(596, 150, 639, 360), {{4, "Start.lsd"}},
-                                {{2, "Die Tür führt zurück auf den Dorfplatz."}}));
+  r.hotspots.push_back(Klickbar("Tür", "pfeil1.ico", MaskeRechteck(584, 118, 639, 360), {{4, "Wald.lsd"}},
+                                {{2, "Die Tür führt zurück in den Wald."}}));
   return r;
 }
 
 void Erzeuge(const Ziel& z) {
   SpeichereJpg(Stube(), z.Ordner("graphics") + "zauberstube.jpg");
   SchreibeDatei(z.Ordner("rooms") + "Zauberstube.lsd",
-                RaumText(Zauberstube({{0, "PI_GEMEISTERT"}, {0, "WUMPEL_GEMEISTERT"},
+                RaumText(Zauberstube({{0, "ZAUBERSTUBE_BESUCHT"}, kSonst,
+                                      {2, "Eine Zauberstube! Die Tafel und der Spiegel#laden zu einem Spiel ein."},
+                                      {3, "ZAUBERSTUBE_BESUCHT"}, kEnde,
+                                      {0, "PI_GEMEISTERT"}, {0, "WUMPEL_GEMEISTERT"},
                                       {2, "Beide Spiele der Zauberstube hast du gemeistert!"}, kEnde, kEnde})));
   SchreibeDatei(z.Ordner("rooms") + "PiTest.lsd", RaumText(Zauberstube(Pi())));
   SchreibeDatei(z.Ordner("rooms") + "WumpelTest.lsd", RaumText(Zauberstube(Koepfe())));
