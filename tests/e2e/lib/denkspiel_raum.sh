@@ -5,7 +5,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/programs.sh"
 LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-SPIELER="$LIB/denkspieler.py"
+SPIELER="$LIB/../drivers/denkspieler.py"
 PROG="$BUILD/e2e_denkspiel_raum"
 BILDER=${NORVALDE_SHOT_DIR:-$work/bilder}
 mkdir -p "$BILDER"

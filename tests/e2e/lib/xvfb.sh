@@ -82,5 +82,7 @@ done
 [ -n "$disp" ] || { echo "no free X display"; exit 1; }
 export DISPLAY=$disp
 unset SDL_VIDEODRIVER
+# The players in drivers/ import their X helpers from here.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 export SDL_AUDIODRIVER=dummy
 . "$(dirname "${BASH_SOURCE[0]}")/wm.sh"
