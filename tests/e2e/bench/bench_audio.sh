@@ -4,15 +4,13 @@
 # Fails when either needs more than half a core while it plays (loading a soundfont aside).
 #   bench_audio.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_audio_cpu"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
-status=0
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_audio_cpu"
+need "$prog"
 for mode in video music; do
-  out=$("$prog" "$mode" 6 2>/dev/null) || { echo "$mode: failed to play"; status=1; continue; }
+  out=$("$prog" "$mode" 6 2>/dev/null) || { wrong "$mode: failed to play"; continue; }
   echo "$out"
   pct=$(echo "$out" | sed -n 's/.*playing \([0-9.]*\)%.*/\1/p')
-  awk -v p="$pct" 'BEGIN { exit !(p != "" && p < 50) }' || { echo "$mode: too much processor time"; status=1; }
+  [ -n "$pct" ] && below "$pct" 50 || wrong "$mode: too much processor time"
 done
-exit $status
+[ "$wrongs" = 0 ] || fail "$wrongs of the two above their target"

@@ -4,9 +4,8 @@
 # the X server itself spent meanwhile.
 #   bench_effects.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_effects"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
-. "$(dirname "$0")/../lib/bench.sh"
-bench_mit_xserver "$prog" 5
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_bench_effects"
+need "$prog"
+. "$LIB/bench.sh"
+bench_with_xserver "$prog" 5

@@ -4,8 +4,7 @@
 # busiest stretches (the fireball, the counters), under 10%.
 #   bench_fight.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_fight_cpu"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_fight_cpu"
+need "$prog"
 "$prog"

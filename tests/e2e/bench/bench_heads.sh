@@ -4,9 +4,8 @@
 # reports what the X server itself spent meanwhile.
 #   bench_heads.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_heads"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
-. "$(dirname "$0")/../lib/bench.sh"
-bench_mit_xserver "$prog" 15
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_bench_heads"
+need "$prog"
+. "$LIB/bench.sh"
+bench_with_xserver "$prog" 15

@@ -5,14 +5,13 @@
 # late frames come from a busy machine's scheduler).
 #   bench_jump.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_jump_play"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_jump_play"
+need "$prog"
 touch "$work/los"
-out=$("$prog" "$work" bench 2>"$work/err.log") || { echo "the game did not run: $(cat "$work/err.log")"; exit 1; }
+out=$("$prog" "$work" bench 2>"$OUT/err.log") || fail "the game did not run: $(cat "$OUT/err.log")"
 echo "$out"
 pct=$(echo "$out" | sed -n 's/.* \([0-9.]*\)% of a core.*/\1/p')
 median=$(echo "$out" | sed -n 's/.*lateness median \(-*[0-9.]*\) ms.*/\1/p')
-awk -v p="$pct" 'BEGIN { exit !(p != "" && p < 10) }' || { echo "too much processor time"; exit 1; }
-awk -v m="$median" 'BEGIN { exit !(m != "" && m <= 1 && m >= -1) }' || { echo "frames off their marks"; exit 1; }
+[ -n "$pct" ] && below "$pct" 10 || fail "too much processor time"
+awk -v m="$median" 'BEGIN { exit !(m != "" && m <= 1 && m >= -1) }' || fail "frames off their marks"

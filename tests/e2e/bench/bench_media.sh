@@ -3,8 +3,7 @@
 # MIDI song neither stalls a 16 ms frame loop nor reads a position before it began.
 #   bench_media.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_media"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_bench_media"
+need "$prog"
 "$prog" "$work"

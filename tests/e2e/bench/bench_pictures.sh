@@ -3,7 +3,7 @@
 # each load stays under 100 MB of peak memory.
 #   bench_pictures.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_pictures"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
+. "$(dirname "$0")/../lib/base.sh" "$1"
+prog="$BUILD/e2e_bench_pictures"
+need "$prog"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$prog" 2>/dev/null

@@ -8,15 +8,11 @@
 # followed, or when the menu or the room needs 45 MB or more.
 #   bench_presenting.sh BUILD_DIR [seconds per measurement]
 set -u
-build=$(cd "${1:?build folder}" && pwd)
+. "$(dirname "$0")/../lib/check.sh" "$1"
 secs=${2:-5}
-prog="$build/norvalde"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+prog="$BUILD/norvalde"
+need "$prog"
 unset NORVALDE_DRIVES SDL_FRAMEBUFFER_ACCELERATION
-command -v xdotool >/dev/null || { echo "xdotool is needed"; exit 1; }
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # Nanoseconds on a processor, summed over the process's threads.
 cpu_ns() {
@@ -37,7 +33,7 @@ measure() {
   [ -n "$room" ] && args=("$room")
   local t0 t1 c0 c1 w0 w1
   t0=$(date +%s%N)
-  (cd /tmp && exec env "$@" "$prog" "${args[@]}") >"$work/app.log" 2>&1 &
+  (cd /tmp && exec env "$@" "$prog" "${args[@]}") >"$OUT/app.log" 2>&1 &
   child=$!
   local seen=""
   for _ in $(seq 2000); do
@@ -46,7 +42,7 @@ measure() {
     sleep 0.005
   done
   t1=$(date +%s%N)
-  [ -n "$seen" ] || { fail "$label: no window ($(cat "$work/app.log"))"; kill -9 "$child" 2>/dev/null; child=""; return; }
+  [ -n "$seen" ] || { wrong "$label: no window ($(cat "$OUT/app.log"))"; kill -9 "$child" 2>/dev/null; child=""; return; }
   sleep 2  # start-up work and the first room's script are done
   c0=$(cpu_ns "$child"); w0=$(date +%s%N)
   sleep "$secs"
@@ -66,15 +62,15 @@ measure() {
 }
 
 measure "menu, default" ""
-[ "$gl" = 0 ] || fail "the menu presents through OpenGL by default"
-awk -v r="$rss_mb" 'BEGIN { exit !(r < 45) }' || fail "the menu needs $rss_mb MB"
+[ "$gl" = 0 ] || wrong "the menu presents through OpenGL by default"
+below "$rss_mb" 45 || wrong "the menu needs $rss_mb MB"
 measure "idle room, default" Start.lsd
-[ "$gl" = 0 ] || fail "the room presents through OpenGL by default"
-awk -v r="$rss_mb" 'BEGIN { exit !(r < 45) }' || fail "the room needs $rss_mb MB"
+[ "$gl" = 0 ] || wrong "the room presents through OpenGL by default"
+below "$rss_mb" 45 || wrong "the room needs $rss_mb MB"
 # The user's own setting wins; it can only show where an OpenGL driver is installed.
 if ls /usr/lib/*/dri/*_dri.so >/dev/null 2>&1; then
   measure "menu, SDL_FRAMEBUFFER_ACCELERATION=1" "" SDL_FRAMEBUFFER_ACCELERATION=1
-  [ "$gl" = 1 ] || fail "the user's SDL_FRAMEBUFFER_ACCELERATION=1 was not followed"
+  [ "$gl" = 1 ] || wrong "the user's SDL_FRAMEBUFFER_ACCELERATION=1 was not followed"
   measure "idle room, SDL_FRAMEBUFFER_ACCELERATION=1" Start.lsd SDL_FRAMEBUFFER_ACCELERATION=1
 fi
-exit $status
+[ "$wrongs" = 0 ] || fail "$wrongs figures off their targets"

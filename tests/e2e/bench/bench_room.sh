@@ -3,9 +3,7 @@
 # up to the first instruction of its start script, in a median under 5 ms.
 #   bench_room.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_room"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$prog" "$work"
+. "$(dirname "$0")/../lib/base.sh" "$1"
+prog="$BUILD/e2e_bench_room"
+need "$prog"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$prog" "$OUT"

@@ -2,7 +2,7 @@
 # Runs the surface benchmark: every full-scene copy on average under a millisecond.
 #   bench_surface.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_surface"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
+. "$(dirname "$0")/../lib/base.sh" "$1"
+prog="$BUILD/e2e_bench_surface"
+need "$prog"
 "$prog"

@@ -4,8 +4,7 @@
 # machine delays single frames).
 #   bench_wait.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_bench_wait"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_bench_wait"
+need "$prog"
 "$prog"

@@ -3,21 +3,18 @@
 # Return and Back as key presses, a button click, a label press with its own coordinates.
 #   input_real.sh BUILD_DIR
 set -u
-build=${1:?build folder}
-prog="$build/e2e_input_real"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is needed"; exit 1; }
-. "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_input_real"
+need "$prog"
 
 # The server's US layout has no ä. Given one for a keystroke, xdotool takes it back at once, and
 # a program that reads the key after that on a busy machine finds no character on it: the key
 # gets a spare code of its own before the program starts, as on a German keyboard.
-python3 - <<'PY' || { echo "could not map ä to a key"; exit 1; }
+python3 - <<'PY' || fail "could not map ä to a key"
 import ctypes
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
+from xwindow import display, x11 as x
 x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-d = ctypes.c_void_p(x.XOpenDisplay(None))
+d = ctypes.c_void_p(display())
 lo, hi, n = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
 x.XDisplayKeycodes(d, ctypes.byref(lo), ctypes.byref(hi))
 m = x.XGetKeyboardMapping(d, lo.value, hi.value - lo.value + 1, ctypes.byref(n))
@@ -25,35 +22,30 @@ frei = [k for k in range(hi.value, lo.value - 1, -1) if not any(m[(k - lo.value)
 x.XChangeKeyboardMapping(d, frei[0], 2, (ctypes.c_ulong * 2)(0xE4, 0xC4), 1)  # ä, Ä
 x.XSync(d, 0)
 PY
-"$prog" >"$work/out.txt" 2>"$work/err.txt" &
+"$prog" >"$OUT/out.txt" 2>"$OUT/err.txt" &
 child=$!
-for _ in $(seq 100); do
-  grep -q '^READY' "$work/out.txt" 2>/dev/null && break
-  sleep 0.1
-done
-wid=$(xdotool search --sync --name '^Eingabe$' | head -1)
-[ -n "$wid" ] || { echo "no window"; cat "$work/err.txt"; exit 1; }
+retry 100 0.1 grep -q '^READY' "$OUT/out.txt"
+FAIL_LOG="$OUT/err.txt"
+WID=$(xdotool search --sync --name '^Eingabe$' | head -1)
+[ -n "$WID" ] || fail "no window"
 sleep 0.3
-xdotool mousemove --window "$wid" 50 20
-xdotool windowfocus --sync "$wid"
+move 50 20
+xdotool windowfocus --sync "$WID"
 xdotool type --delay 40 'Ab'
 xdotool key --delay 40 Return BackSpace
 xdotool type --delay 40 'ä'
-xdotool mousemove --window "$wid" 40 60 click 1
+click 40 60
 sleep 0.1
-xdotool mousemove --window "$wid" 160 55 click 1
+click 160 55
 sleep 0.1
 sleep 0.6  # apart from the double click below
 xdotool click --repeat 2 --delay 80 1
 sleep 0.1
-xdotool key Escape
+tap Escape
 wait "$child"
 rc=$?
 child=""
-fail=0
-expect() {
-  grep -qxF "$1" "$work/out.txt" || { echo "missing: $1"; fail=1; }
-}
+expect() { grep -qxF "$1" "$OUT/out.txt" || wrong "missing: $1"; }
 expect "down 16 1"
 expect "down 65 1"
 expect "press 65"
@@ -64,12 +56,9 @@ expect "click"
 expect "label 1 10,5"
 expect "label click"
 expect "down 27 0"
-[ "$(grep -c '^label click$' "$work/out.txt")" = 2 ] || { echo "a double click gave a second Click"; fail=1; }
+[ "$(grep -c '^label click$' "$OUT/out.txt")" = 2 ] || wrong "a double click gave a second Click"
 expect "label dblclick"
 expect "text=Aä"
-[ -n "${NORVALDE_SHOW_LOG:-}" ] && cat "$work/out.txt"
-if [ $rc -ne 0 ] || [ $fail -ne 0 ]; then
-  echo "--- program output"; cat "$work/out.txt"; cat "$work/err.txt"
-  exit 1
-fi
+FAIL_LOG="$OUT/out.txt"
+[ $rc -eq 0 ] && [ $wrongs -eq 0 ] || fail "the program ended with $rc; $wrongs handler calls wrong: $(cat "$OUT/err.txt")"
 echo "real input reached the handlers"

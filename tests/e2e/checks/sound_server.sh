@@ -3,36 +3,26 @@
 # going there through SDL's PulseAudio driver, and the sink's monitor recorded. A hit in Pong, a
 # MIDI tune through the General MIDI soundfont and a speech line must each be heard at the
 # moment the game plays it, after a stretch of silence.
-# Usage: sound_server.sh <build folder> [mute]   (mute: the sink muted, the check must fail)
+#   sound_server.sh BUILD_DIR [mute]   (mute: the sink muted, the check must fail)
 set -u
-build=$(cd "$1" && pwd)
-prog="$build/e2e_sound_server"
-[ -x "$prog" ] || { echo "missing $prog"; exit 1; }
-for c in pulseaudio pactl pacat python3; do
-  command -v "$c" >/dev/null || { echo "$c is needed"; exit 1; }
-done
-[ -f /usr/share/sounds/sf2/FluidR3_GM.sf2 ] || { echo "the General MIDI soundfont is needed"; exit 1; }
-here=$(cd "$(dirname "$0")" && pwd)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# shellcheck source=lib/xvfb.sh
-source "$here/../lib/xvfb.sh"
-# shellcheck source=lib/pulse.sh
-source "$here/../lib/pulse.sh"
+. "$(dirname "$0")/../lib/check.sh" "$1"
+prog="$BUILD/e2e_sound_server"
+need "$prog" pulseaudio pactl pacat python3
+[ -f /usr/share/sounds/sf2/FluidR3_GM.sf2 ] || fail "the General MIDI soundfont is needed"
+. "$LIB/pulse.sh"
 
 pulse_start || fail "no sound server"
 [ "${2:-}" = mute ] && pactl set-sink-mute pruefung 1
 pulse_record "$work/aufnahme.raw" || fail "no recording"
-"$prog" "$build" "$work" >"$work/zeiten.txt" 2>"$work/fehler.txt"
+"$prog" "$BUILD" "$work" >"$OUT/zeiten.txt" 2>"$OUT/fehler.txt"
 rc=$?
 sleep 1  # the last sound's tail reaches the recording
 kill "$pulse_rec" 2>/dev/null
 wait "$pulse_rec" 2>/dev/null
-[ $rc -eq 0 ] || fail "the player failed ($rc): $(cat "$work/fehler.txt")"
-grep -q '^device yes' "$work/zeiten.txt" || fail "SDL found no sound device: $(cat "$work/zeiten.txt" "$work/fehler.txt")"
+[ $rc -eq 0 ] || fail "the player failed ($rc): $(cat "$OUT/fehler.txt")"
+grep -q '^device yes' "$OUT/zeiten.txt" || fail "SDL found no sound device: $(cat "$OUT/zeiten.txt" "$OUT/fehler.txt")"
 
-python3 - "$work/aufnahme.raw" "$pulse_t0" "$work/zeiten.txt" <<'EOF' ||
+python3 - "$work/aufnahme.raw" "$pulse_t0" "$OUT/zeiten.txt" <<'EOF' ||
 import array, math, sys
 
 raw, t0, zeiten = sys.argv[1], int(sys.argv[2]), sys.argv[3]
@@ -83,5 +73,5 @@ for zeile in open(zeiten):
 sys.exit(1 if fehler else 0)
 EOF
   fail "the recording does not hold the sounds at their moments"
-grep -c . "$work/zeiten.txt" | grep -q '^4$' || fail "not every sound was played: $(cat "$work/zeiten.txt")"
+grep -c . "$OUT/zeiten.txt" | grep -q '^4$' || fail "not every sound was played: $(cat "$OUT/zeiten.txt")"
 echo "PASS"

@@ -10,20 +10,11 @@
 # a window manager decides). Modal windows stay above the scene and have the keyboard; the scene
 # gets it back when they close. Then the window manager goes, and on the bare X server the
 # picker and a message box still take the keyboard and give it back.
-# Screenshots of the screen go to $NORVALDE_SHOT_DIR when it is set.
 #   window_frames.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:?build folder}" && pwd)
+. "$(dirname "$0")/../lib/check.sh" "$1"
 PROG="$BUILD/norvalde"
-[ -x "$PROG" ] || { echo "missing $PROG"; exit 1; }
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../lib/xvfb.sh"
-. "$here/../lib/programs.sh"
-command -v xprop >/dev/null || { echo "xprop (x11-utils) is needed"; exit 1; }
-bad=0
-fail() { echo "FAIL: $*"; exit 1; }
-wrong() { echo "WRONG: $*"; bad=1; }
-foto() { [ -n "${NORVALDE_SHOT_DIR:-}" ] && mkdir -p "$NORVALDE_SHOT_DIR" && import -window root "$NORVALDE_SHOT_DIR/$1.png"; }
+need "$PROG" xprop
 
 # The program's managed windows, oldest first (the window manager's client list is in mapping
 # order).
@@ -65,10 +56,6 @@ asks() {  # window bit: 1, 0, or - without hints
 owner_of() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p'; }
 modal() { values "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL && echo 1 || echo 0; }
 same() { [ -n "$1" ] && [ -n "$2" ] && [ $(($1)) -eq $(($2)) ]; }
-focus_is() {  # window: waits up to 3 s for the keyboard focus to be on it
-  for _ in $(seq 30); do same "$(xdotool getwindowfocus 2>/dev/null)" "$1" && return 0; sleep 0.1; done
-  return 1
-}
 
 printf '%-9s %-7s %-11s %-6s %-4s %-5s %-4s %-9s %-5s %s\n' window frame "l,r,t,b" resize max close min owner modal "window manager offers"
 # Reads a window back and compares it: name window frame resize max close min owned.
@@ -104,55 +91,42 @@ app=$!
 pids+=("$app")
 menu=$(nth_client "$app" 1) || fail "no menu window: $(cat "$work/menu.log")"
 sleep 1.5
-foto menu
+shot menu root
 check menu "$menu" title 0 0 1 1 -
 xdotool windowfocus "$menu" 2>/dev/null
-xdotool key Return
+tap Return
 scene=$(nth_client "$app" 1)
 for _ in $(seq 100); do same "$scene" "$menu" || break; sleep 0.1; scene=$(nth_client "$app" 1); done
 same "$scene" "$menu" && fail "the menu did not open the scene"
 sleep 1
 check scene "$scene" title 1 1 1 1 -
 xdotool windowfocus "$scene" 2>/dev/null
-xdotool key Return  # the start text
+tap Return  # the start text
 sleep 0.5
 
 # ---- The save/load picker over the scene: above it, with the keyboard, which goes back ---------
-xdotool key F1  # loading: the start room's countdown forbids saving
+tap F1  # loading: the start room's countdown forbids saving
 picker=$(nth_client "$app" 2) || fail "F1 opened no picker"
 sleep 0.5
 check picker "$picker" title 0 0 1 0 "$scene"
-focus_is "$picker" || wrong "the picker does not have the keyboard"
-python3 "$here/../lib/close_window.py" "$picker"
+has_focus "$picker" || wrong "the picker does not have the keyboard"
+close_window "$picker"
 for _ in $(seq 50); do [ -z "$(values "$picker" _NET_FRAME_EXTENTS)" ] && break; sleep 0.1; done
-focus_is "$scene" || wrong "the scene did not get the keyboard back from the picker"
+has_focus "$scene" || wrong "the scene did not get the keyboard back from the picker"
 
 # ---- A message box (F7): the box belongs to the scene and takes the keyboard ----------------
-# The message box belongs to a helper process of its own, which names no class: it is found by
-# its title.
-box_now() { xwininfo -root -tree | awk '/"Norvalde": \(\)/ && !w { w = $1 } END { print w }'; }
-box_of() {  # waits for the message box: its window
-  local b=""
-  for _ in $(seq 100); do
-    b=$(box_now)
-    [ -n "$b" ] && { echo "$b"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-box_gone() {
-  for _ in $(seq 50); do [ -z "$(box_now)" ] && return 0; sleep 0.1; done
-  return 1
-}
-xdotool key F7
+box_of() { retry 100 0.1 message_box; }  # waits for the message box: its window
+no_box() { ! message_box >/dev/null; }
+box_gone() { retry 50 0.1 no_box; }
+tap F7
 box=$(box_of) || fail "F7 showed no message box"
 sleep 0.5
-foto message_box
+shot message_box root
 check msgbox "$box" title 0 0 - - "$scene"
-focus_is "$box" || wrong "the message box does not have the keyboard"
-xdotool key Return  # to whatever has the keyboard: the box
+has_focus "$box" || wrong "the message box does not have the keyboard"
+tap Return  # to whatever has the keyboard: the box
 box_gone || wrong "Return did not answer the message box"
-focus_is "$scene" || wrong "the scene did not get the keyboard back from the message box"
+has_focus "$scene" || wrong "the scene did not get the keyboard back from the message box"
 { kill -KILL "$app" && wait "$app"; } 2>/dev/null
 
 # ---- The mini-games, each opened by its room's start script --------------------------------
@@ -165,11 +139,11 @@ game() {
   scn=$(nth_client "$app" 1) || { wrong "$room: no scene window: $(cat "$work/$name.log")"; return; }
   win=$(nth_client "$app" 2) || { wrong "$room: no game window: $(cat "$work/$name.log")"; return; }
   sleep 1
-  foto "$name"
+  shot "$name" root
   check "$name" "$win" "$3" 0 0 "$6" "$7" "$scn"
   if [ "$name" = pong ]; then
     # Raising the scene leaves the game above it, and the game keeps the keyboard.
-    focus_is "$win" || wrong "pong does not have the keyboard"
+    has_focus "$win" || wrong "pong does not have the keyboard"
     xdotool windowraise "$scn" 2>/dev/null
     sleep 0.5
     local order s=-1 g=-1 i=0 w
@@ -199,24 +173,23 @@ wm_running && fail "the window manager did not go"
 (cd /tmp && exec "$PROG" Start.lsd) >"$work/bare.log" 2>&1 &
 app=$!
 pids+=("$app")
-. "$here/../lib/scene_window.sh"
 scene=$(scene_window "$app")
 [ -n "$scene" ] || fail "no scene window without window manager: $(cat "$work/bare.log")"
 sleep 1
 xdotool windowfocus "$scene"
-xdotool key Return  # the start text
+tap Return  # the start text
 sleep 0.5
-xdotool key F1
+tap F1
 picker=$(wait_window "Spiel laden") || fail "F1 opened no picker without window manager"
-focus_is "$picker" || wrong "without window manager the picker does not have the keyboard"
-python3 "$here/../lib/close_window.py" "$picker"
-focus_is "$scene" || wrong "without window manager the scene did not get the keyboard back from the picker"
-xdotool key F7
+has_focus "$picker" || wrong "without window manager the picker does not have the keyboard"
+close_window "$picker"
+has_focus "$scene" || wrong "without window manager the scene did not get the keyboard back from the picker"
+tap F7
 box=$(box_of) || fail "F7 showed no message box without window manager"
-focus_is "$box" || wrong "without window manager the message box does not have the keyboard"
-xdotool key Return
+has_focus "$box" || wrong "without window manager the message box does not have the keyboard"
+tap Return
 box_gone || wrong "without window manager Return did not answer the message box"
-focus_is "$scene" || wrong "without window manager the scene did not get the keyboard back from the message box"
+has_focus "$scene" || wrong "without window manager the scene did not get the keyboard back from the message box"
 
-[ "$bad" = 0 ] || fail "some windows are not as designed"
+[ "$wrongs" = 0 ] || fail "some windows are not as designed"
 echo PASS

@@ -16,7 +16,7 @@ import re
 import sys
 import time
 
-from xfenster import Ausschnitt, anzeige
+from xwindow import Region, display
 
 
 class Bericht:
@@ -37,7 +37,7 @@ class Bericht:
 
 def pixel(teil):
     """The part's pixels without row padding: blue, green, red, unused."""
-    px = teil.schau()
+    px = teil.read()
     if teil.stride == 4 * teil.w:
         return px
     return b"".join(px[r * teil.stride:r * teil.stride + 4 * teil.w] for r in range(teil.h))
@@ -45,7 +45,7 @@ def pixel(teil):
 
 def ausschnitt(d, win, geometrie):
     w, h, x, y = map(int, re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", geometrie).groups())
-    return Ausschnitt(d, win, x, y, w, h)
+    return Region(d, win, x, y, w, h)
 
 
 def proben(d, win, geometrie, bericht, zeile, sekunden):
@@ -79,7 +79,7 @@ def fang(d, win, geometrie, bericht, zeile, sekunden, bild):
 
 def main():
     win, was = int(sys.argv[1], 0), sys.argv[2]
-    d = anzeige()
+    d = display()
     if was == "proben":
         proben(d, win, sys.argv[3], Bericht(sys.argv[4]), sys.argv[5].encode(), float(sys.argv[6]))
     elif was == "fang":

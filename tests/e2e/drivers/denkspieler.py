@@ -16,38 +16,15 @@ Quiz: it reads the four answers by their ink, column by column, against the list
 program prints with --hdw-tinte, finds the country whose answers they are, and clicks the
 right one (or a wrong one). Prints one line per question it answers.
 """
-import ctypes
 import os
 import subprocess
 import sys
 import time
 
-from xfenster import XImage, x11
+from xwindow import display, screen, shot
 
 START = time.monotonic()
-X = x11
-X.XDefaultRootWindow.restype = ctypes.c_ulong
-X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-ANZEIGE = X.XOpenDisplay(None)
-WURZEL = X.XDefaultRootWindow(ANZEIGE)
-
-
-class Bild:
-    """The screen's pixels in a rectangle (what the player sees)."""
-
-    def __init__(self, x, y, w, h):
-        bild = X.XGetImage(ANZEIGE, WURZEL, x, y, w, h, ctypes.c_ulong(-1).value, 2)
-        if not bild:
-            raise RuntimeError("no screen image")
-        b = bild.contents
-        self.w, self.h, self.zeile = w, h, b.bytes_per_line
-        self.daten = ctypes.string_at(b.data, b.bytes_per_line * h)
-        X.XDestroyImage(bild)
-
-    def rgb(self, x, y):
-        i = y * self.zeile + x * 4
-        return self.daten[i + 2], self.daten[i + 1], self.daten[i]
+ANZEIGE = display()
 
 
 def fenster_id(titel):
@@ -99,13 +76,6 @@ def melde(*teile):
         print("%6.1f" % (time.monotonic() - START), *teile, file=sys.stderr, flush=True)
 
 
-def foto(name):
-    """A screenshot for the check's report, where DENKSPIELER_BILDER names a folder."""
-    ordner = os.environ.get("DENKSPIELER_BILDER")
-    if ordner:
-        subprocess.run(["timeout", "20", "import", "-window", "root", os.path.join(ordner, name + ".png")])
-
-
 def klicke(x, y):
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
@@ -148,7 +118,7 @@ class Memory:
     def zellen(self):
         """Per card position: a face 1..8, "R" (back), "L" (removed) or None (unclear)."""
         x, y, w, h = self.ort
-        b = Bild(x, y, w, h)
+        b = screen(ANZEIGE, x, y, w, h)
         z = []
         for i in range(16):
             cx, cy = (i % 4) * 104, (i // 4) * 104
@@ -222,9 +192,9 @@ class Memory:
         melde("ich", a, b, self.bekannt[a], self.bekannt[b])
         self.zuege += 1
         if self.zuege == 3:
-            foto("memory_%s_mitte" % self.modus)
+            shot("memory_%s_mitte" % self.modus)
         if "R" not in self.zellen():
-            foto("memory_%s_letztes_paar" % self.modus)
+            shot("memory_%s_letztes_paar" % self.modus)
         if self.bekannt[a] == self.bekannt[b]:
             self.paare[0] += 1
             # The pair flies for a second to the player's row; clicks before it lands are lost.
@@ -247,7 +217,7 @@ class Memory:
             if oben - gesehen:
                 melde("computer", sorted(oben), z)
                 if len(oben) == 2 and "R" not in z:
-                    foto("memory_%s_letztes_paar" % self.modus)
+                    shot("memory_%s_letztes_paar" % self.modus)
             gesehen |= oben
             if len(gesehen) >= 2 and not oben:
                 if all(z[i] == "L" for i in gesehen):
@@ -279,7 +249,7 @@ class Memory:
                     # The last pair is still on its way off the table.
                     unklar = unklar or time.time() + 10
                     if time.time() > unklar:
-                        foto("memory_%s_haengt" % self.modus)
+                        shot("memory_%s_haengt" % self.modus)
                         raise RuntimeError("no card to turn, but the deal goes on: %s" % self.zellen())
                     time.sleep(0.3)
                     continue
@@ -298,7 +268,7 @@ def memory(modus):
         # A draw shows its message in a box of its own before the new deal; the box is given the
         # keyboard before Return, which would otherwise go to whichever window has it.
         if fenster("Norvalde", 3):
-            foto("memory_%s_unentschieden" % modus)
+            shot("memory_%s_unentschieden" % modus)
             subprocess.run(["xdotool", "windowfocus", fenster_id("Norvalde")])
             subprocess.run(["xdotool", "key", "Return"])
             if not warte_weg("Norvalde", 5):
@@ -340,7 +310,7 @@ def quiz(modus, tintendatei):
         ort = fenster("Form3", 3)
         if not ort:
             return
-        b = Bild(*ort)
+        b = screen(ANZEIGE, *ort)
         gelesen = [tinte(b, x, y) for x, y in ANTWORTEN]
         if None in gelesen:
             time.sleep(0.1)
@@ -357,12 +327,12 @@ def quiz(modus, tintendatei):
         erste = not gefragt
         gefragt.append(name)
         if erste:
-            foto("quiz_%s_frage" % modus)
+            shot("quiz_%s_frage" % modus)
         klicke(ort[0] + x + 96, ort[1] + y + 16)
         if erste:
             time.sleep(0.15)
-            foto("quiz_%s_urteil" % modus)
-            foto("quiz_%s_urteil2" % modus)
+            shot("quiz_%s_urteil" % modus)
+            shot("quiz_%s_urteil2" % modus)
         time.sleep(1)
 
 

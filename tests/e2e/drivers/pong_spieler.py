@@ -23,7 +23,7 @@ import math
 import sys
 import time
 
-from xfenster import Ausschnitt, anzeige, x11
+from xwindow import Region, display, x11
 
 xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
@@ -37,7 +37,7 @@ x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), 
 W, H = 640, 440  # the court
 
 
-class Hof(Ausschnitt):
+class Hof(Region):
     """The court as the window shows it now."""
 
     def __init__(self, d, win):
@@ -102,7 +102,7 @@ def spiele(d, win, hof, seconds, eifer):
     end = time.time() + seconds
     muede = time.time() + eifer
     while time.time() < end:
-        hof.schau()
+        hof.read()
         frames += 1
         b = hof.ball()
         paddle = hof.schlaeger()
@@ -163,7 +163,7 @@ def fliegt(hof, seconds):
     """Waits until the ball flies in the court's left half."""
     end = time.time() + seconds
     while time.time() < end:
-        hof.schau()
+        hof.read()
         if hof.ball(60, 360):
             return True
         time.sleep(0.01)
@@ -188,21 +188,21 @@ def halte(d, win, hof, key, seconds):
     if not hat_tastatur(d, win):
         sys.exit("the window does not have the keyboard")
     code = x11.XKeysymToKeycode(d, {"Up": 0xFF52, "Down": 0xFF54}[key])
-    hof.schau()
+    hof.read()
     vorher = hof.schlaeger()
     xtst.XTestFakeKeyEvent(d, code, 1, 0)
     x11.XFlush(d)
     time.sleep(seconds)
     xtst.XTestFakeKeyEvent(d, code, 0, 0)
     x11.XFlush(d)
-    hof.schau()
+    hof.read()
     print(vorher, hof.schlaeger())
 
 
 def main():
     win = int(sys.argv[1], 0)
     what = sys.argv[2]
-    d = anzeige()
+    d = display()
     hof = Hof(d, win)
     if what == "play":
         spiele(d, win, hof, float(sys.argv[3]), float(sys.argv[4]) if len(sys.argv) > 4 else 1e9)
@@ -212,7 +212,7 @@ def main():
     elif what == "serve":
         end, vorher = time.time() + 10, None
         while time.time() < end:
-            hof.schau()
+            hof.read()
             b = hof.ball(32, 600)
             if b and not 32 <= b[0] < 48:
                 sys.exit("a ball at (%d, %d) before any falling at the serving side" % b)
@@ -224,7 +224,7 @@ def main():
     elif what == "hold":
         halte(d, win, hof, sys.argv[3], float(sys.argv[4]))
     elif what == "paddle":
-        hof.schau()
+        hof.read()
         print(hof.schlaeger())
 
 
