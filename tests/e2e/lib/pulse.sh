@@ -1,4 +1,4 @@
-# Sourced by end-to-end scripts after lib/xvfb.sh: a private PulseAudio server with one null sink
+# Sourced by end-to-end scripts after lib/check.sh: a private PulseAudio server with one null sink
 # ("pruefung"), reachable only through a socket in $work; the programs started afterwards play
 # to it (SDL_AUDIODRIVER=pulseaudio), and nothing reaches or starts any other server. The server
 # ends with the check, however the check ends, and before the earlier cleanup removes $work.

@@ -17,8 +17,7 @@ wm_running() {
   [[ $(xprop -id "${p##*# }" _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]
 }
 if [ "${NORVALDE_WM:-openbox}" != none ]; then
-  command -v openbox >/dev/null || { echo "openbox is needed"; exit 1; }
-  command -v xprop >/dev/null || { echo "xprop (x11-utils) is needed"; exit 1; }
+  need openbox xprop
   # The system's own configuration only: a user's openbox settings must not change the checks.
   mkdir -p "$work/wm-config"
   XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable >"$work/wm.log" 2>&1 &
@@ -28,5 +27,7 @@ if [ "${NORVALDE_WM:-openbox}" != none ]; then
     kill -0 "$wmpid" 2>/dev/null || break
     sleep 0.1
   done
-  wm_running || { echo "openbox did not take the screen"; cat "$work/wm.log"; exit 1; }
+  FAIL_LOG="$work/wm.log"
+  wm_running || fail "openbox did not take the screen"
+  FAIL_LOG=""
 fi

@@ -1,9 +1,10 @@
-# Sourced by the end-to-end scripts: starts a private X server on a free display, exports
-# DISPLAY and on exit ends the server and every program on it. Sets $work to a fresh temporary
-# folder.
+# Sourced by lib/check.sh: starts a private X server (XVFB_SCREEN, 800x600x24 unless set) on a
+# free display, exports DISPLAY and on exit ends the server and every program on it: those on its
+# display, $child and those in the array pids. Sets $work to a fresh temporary folder.
 work=$(mktemp -d)
 xpid=""
 child=""
+pids=()
 # The processes on this check's X server: those with its display in their environment, started
 # after the server (a stray one of an earlier server of that number is none of ours). They are the
 # programs the check started and any they started in turn (the menu a game starts as it ends).
@@ -37,7 +38,8 @@ xvfb_cleanup() {
   local p
   {
     wm_cleanup
-    for p in $child $(jobs -p) $(display_pids); do
+    # The programs may be waiting inside a script: no polite request, just the end.
+    for p in $child "${pids[@]}" $(jobs -p) $(display_pids); do
       [ "$p" = "$xpid" ] || kill -9 "$p"
     done
     if [ -n "$xpid" ]; then
@@ -50,28 +52,13 @@ xvfb_cleanup() {
   rm -rf "$work"
 }
 trap xvfb_cleanup EXIT
-# A screenshot of a window that closes meanwhile may wait for ever: bounded, it fails like any
-# other missed shot.
-import_programm=$(type -P import)
-import() { timeout 20 "$import_programm" "$@"; }
-# Gives a window the keyboard and waits until the server says it has it (up to 10 s): keys sent
-# before would go to the window that had it.
-fokus() {  # window
-  local f
-  for _ in $(seq 100); do
-    xdotool windowfocus "$1" 2>/dev/null
-    f=$(xdotool getwindowfocus 2>/dev/null) && [ -n "$f" ] && [ $((f)) -eq $(($1)) ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-command -v Xvfb >/dev/null || { echo "Xvfb is needed"; exit 1; }
+need Xvfb xdotool
 # The server picks its display itself and reports it: two checks starting at once must not pick
 # the same free number, or one of them ends up on the other's server. It never resets: by default
 # it does whenever its last client leaves (a check's xdotool, the game ending as its successor
 # starts), and a program connecting just then is turned away ("no display").
 disp=""
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x600x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -79,8 +66,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] && kill -0 "$xpid" 2>/dev/null && disp=":$(head -n1 "$work/display")"
-[ -n "$disp" ] || { echo "no free X display"; exit 1; }
+[ -n "$disp" ] || fail "no free X display"
 export DISPLAY=$disp
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 . "$(dirname "${BASH_SOURCE[0]}")/wm.sh"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
