@@ -62,10 +62,15 @@ int main(int argc, char** argv) {
   std::string ende;
   bool zaehlt = false;
   f.Protokoll = [&](const std::string& e) {
-    if (zaehlt) teile["counters"].Stopp();
-    // A hit's text comes just before its counter runs.
-    zaehlt = e.size() > 5 && e.compare(0, 2, "T ") == 0 && e.compare(e.size() - 3, 3, " HP") == 0;
-    if (zaehlt) teile["counters"].Start();
+    // A hit's text comes just before its counter runs, which lasts through its 20 ms steps.
+    if (zaehlt && e != "W 20") {
+      teile["counters"].Stopp();
+      zaehlt = false;
+    }
+    if (!zaehlt && e.size() > 5 && e.compare(0, 2, "T ") == 0 && e.compare(e.size() - 3, 3, " HP") == 0) {
+      zaehlt = true;
+      teile["counters"].Start();
+    }
     if (!offen.empty() && grenzen.at(offen).second == e) {
       teile[offen].Stopp();
       offen.clear();
