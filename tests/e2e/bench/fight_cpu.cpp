@@ -88,11 +88,19 @@ int main(int argc, char** argv) {
   kampf.Stopp();
   std::printf("the whole fight (ending %s): %.2f%% of one core (%.2f s over %.1f s)\n", ende.c_str(),
               kampf.Prozent(), kampf.cpu, kampf.wand);
-  bool gut = planung.Prozent() < 1.0 && kampf.Prozent() < 10.0;
-  for (const auto& [name, m] : teile) {
+  for (const auto& [name, m] : teile)
     std::printf("  %s: %.2f%% of one core (%.3f s over %.2f s)\n", name.c_str(), m.Prozent(), m.cpu, m.wand);
-    gut = gut && m.Prozent() < 10.0;
-  }
+  // Each target missed is named.
+  bool gut = true;
+  auto ziel = [&](const std::string& was, double prozent, double grenze) {
+    if (prozent < grenze) return;
+    std::printf("FAIL: %s at %.2f%% of one core, target under %.0f%%\n", was.c_str(), prozent, grenze);
+    gut = false;
+  };
+  ziel("planning", planung.Prozent(), 1.0);
+  ziel("the whole fight", kampf.Prozent(), 10.0);
+  for (const auto& [name, m] : teile) ziel(name, m.Prozent(), 10.0);
+  if (gut) std::printf("PASS\n");
   rt::ShutdownRuntime();
   return gut ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # The fight as a player meets it, on a private Xvfb display: a room's start script opens it with
 # the potion; clicks plan six attacks (one of them the potion, one pick undone) and six
 # defences; "Let's fight!" plays the fight to one of its endings, after which the window closes
-# and the room is back. A second fight, closed from outside while it runs, ends at once.
+# and the room is back and answers that ending. A second fight, closed from outside while it
+# runs, ends at once.
 #   fight.sh BUILD_DIR
 set -u
 . "$(dirname "$0")/../lib/check.sh" "$1"
@@ -79,11 +80,14 @@ case $best in
 esac
 cp "$OUT/$last.png" "$OUT/ende.png"
 
-# Back in the room the script started from.
+# Back in the room the script started from, which heard the outcome: Torvik lies in the ring
+# after Krakix's win only (seen above the text band that tells it).
 scene=$(scene_window "$app")
 [ -n "$scene" ] || fail "no scene window after the fight"
-shot raum "$scene"
-echo "after the fight the scene window is still there"
+case $best in KampfG) room=kampfplatz_sieg.jpg ;; *) room=kampfplatz.jpg ;; esac
+answers() { shot raum "$scene" && d=$(rmse raum "$BUILD/graphics/$room" 200x100+380+110) && below "$d" 0.05; }
+retry 20 0.25 answers || fail "after the ending $best the room does not show Torvik as $room does (rmse $d)"
+echo "after the fight the scene window is still there and shows Torvik as $room does (rmse $d)"
 { kill -9 "$app" && wait "$app"; } 2>/dev/null
 
 # ---- A fight closed from outside ---------------------------------------------------------

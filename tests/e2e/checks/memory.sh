@@ -11,7 +11,14 @@ set -euo pipefail
 
 spiele() {  # mode
   open_game 150 360 Memory
-  python3 "$PLAYER" memory "$1" >>"$OUT/memory.txt" 2>&1 || { cat "$OUT/memory.txt"; fail "the Memory player failed"; }
+  # A deal lasts about a minute (two, with a draw's new deal); one that never ends, because no
+  # pair leaves the table, fails here rather than at the test's time limit.
+  timeout 200 python3 "$PLAYER" memory "$1" >>"$OUT/memory.txt" 2>&1 || {
+    rc=$?
+    cat "$OUT/memory.txt"
+    [ $rc -ne 124 ] || fail "the game of Memory played to $1 did not end within 200 s"
+    fail "the Memory player failed"
+  }
   after_game Memory "memory_$1" 30
 }
 

@@ -2,7 +2,7 @@
 # The pi typing game and the flying-heads game under a real X server, each started by its room's
 # script from the command line and played through the X server's keyboard and mouse: pi typed up
 # to its 41st character and then left to run out of time (a win), every head hit, the winning
-# trail ended by a click.
+# trail left to run past the game's 20 seconds and then ended by a click.
 #   pi_heads.sh BUILD_DIR
 set -u
 . "$(dirname "$0")/../lib/check.sh" "$1"
@@ -71,11 +71,17 @@ await "WUMPEL animation 60$" 5 >/dev/null || fail "an early click ended the winn
 shot koepfe_gewonnen root
 [ "$(count koepfe_gewonnen "$game" "#FC0000")" -gt 50 ] || fail "no bright red trail of Gewonnen!"
 await "WUMPEL animation 110$" 5 >/dev/null || fail "the winning trail stopped by itself"
+# The last head stopped the 20 s countdown: the trail runs on past its end (the report's
+# milliseconds count from the window's opening), and the win with it.
+past_countdown() {
+  alive "$child" && awk '$2 == "WUMPEL" && $3 == "animation" && $1 >= 21500 { f = 1 } END { exit !f }' "$REPORT"
+}
+retry 250 0.1 past_countdown || fail "the winning trail ended with the game's 20 seconds: $(tail -1 "$REPORT")"
 xdotool click 3
 zu=$(await " ZU" 5) || fail "a click after the 100th frame did not end the trail"
 await "FLAGGE KOEPFE_GETROFFEN" 5 >/dev/null || fail "the room did not get the win"
 letzte=$(grep animation "$REPORT" | tail -1 | awk '{ print $4 }')
-echo "heads: all 21 hit, trail ended by a right click at frame $letzte, flag set"
+echo "heads: all 21 hit, the trail ran on past the 20 s and ended by a right click at frame $letzte, flag set"
 beende
 # ---- The sample room, by clicking ----
 # The blackboard starts the pi game and the mirror the heads. A text the room shows first (or
