@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "build_folder.h"
 #include "engine/module2.h"
 #include "engine/rooms.h"
 #include "szenen_test.h"
@@ -17,8 +18,8 @@ namespace {
 using szenentest::PumpBeobachter;
 
 std::string Inhalt() {
-  const char* bau = std::getenv("NORVALDE_BUILD");
-  return bau ? rt::WinPath(bau) + "\\" : "";
+  std::string bau = testing_support::BuildFolder();
+  return bau.empty() ? "" : rt::WinPath(bau) + "\\";
 }
 
 class Geschichte : public ::testing::Test {
@@ -32,7 +33,7 @@ class Geschichte : public ::testing::Test {
   std::unique_ptr<PumpBeobachter> spieler;
 
   void SetUp() override {
-    if (Inhalt().empty()) GTEST_SKIP() << "NORVALDE_BUILD is not set";
+    ASSERT_FALSE(Inhalt().empty()) << "no build folder";
     rt::UseVirtualClock();
     rt::Randomize(3);
     // The start-up takes the content folders beside the program, the build folder.
@@ -191,7 +192,7 @@ TEST_F(Geschichte, EineFrecheAntwortMachtBoese) {
 // command.
 TEST(GeschichteInhalt, DieWeltVomDorfplatzAus) {
   const std::string b = Inhalt();
-  if (b.empty()) GTEST_SKIP() << "NORVALDE_BUILD is not set";
+  ASSERT_FALSE(b.empty()) << "no build folder";
   std::set<int32_t> befehle;
   std::set<std::string> raeume = {"Start.lsd"}, gegenstaende, spiele, system;
   std::deque<std::string> offeneRaeume = {"Start.lsd"}, offeneGegenstaende;

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "build_folder.h"
 #include "engine/rooms.h"
 #include "runtime/audio.h"
 #include "runtime/surface.h"
@@ -286,8 +287,8 @@ namespace {
 
 // The generated sample content must read cleanly and name only files that exist.
 TEST(Beispielinhalt, RaeumeLesenSichUndVerweisenAufVorhandeneDateien) {
-  const char* bau = std::getenv("NORVALDE_BUILD");
-  ASSERT_NE(bau, nullptr);
+  std::string bau = testing_support::BuildFolder();
+  ASSERT_FALSE(bau.empty());
   std::filesystem::path basis(bau);
   int raeume = 0;
   for (auto& e : std::filesystem::directory_iterator(basis / "rooms")) {

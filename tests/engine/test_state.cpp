@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "engine/state.h"
 
 namespace {
@@ -160,7 +166,19 @@ TEST(SpielErgebnis, ComparisonAndText) {
 }
 
 TEST(Spielstand0, FreshProcessValues) {
-  // Counters whose empty value is -1 start there (tests above restore them).
+  // Other tests of this program leave these as they please, so among them the values are read
+  // in a process of their own.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) {
+    std::string filter = "--gtest_filter=Spielstand0.FreshProcessValues";
+    char* argv[] = {const_cast<char*>("test_engine"), filter.data(), nullptr};
+    pid_t kind = -1;
+    ASSERT_EQ(posix_spawn(&kind, "/proc/self/exe", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return;
+  }
+  // Counters whose empty value is -1 start there.
   EXPECT_EQ(LetzterGegenstand, -1);
   EXPECT_EQ(HotspotMax, -1);
   EXPECT_EQ(GewaehlterGegenstand, -1);

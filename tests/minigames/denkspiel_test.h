@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_folder.h"
 #include "engine/minispiel.h"
 #include "engine/state.h"
 #include "runtime/forms.h"
@@ -25,8 +26,8 @@ class Umgebung : public ::testing::Test {
   void SetUp() override {
     rt::UseVirtualClock();
     rt::Randomize(12);
-    const char* bau = std::getenv("NORVALDE_BUILD");
-    DatenPfad = rt::WinPath(std::string(bau ? bau : ".") + "/games") + "\\";
+    std::string bau = testing_support::BuildFolder();
+    DatenPfad = rt::WinPath((bau.empty() ? "." : bau) + "/games") + "\\";
     for (auto& m : Merker) m.clear();
     MinispieleAnmelden();
     rt::SetMsgBoxHook([this](const std::string& text, int, const std::string&) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "build_folder.h"
 #include "engine/state.h"
 #include "minigames/pong/pong.h"
 #include "runtime/forms.h"
@@ -20,9 +21,9 @@ class PongTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::UseVirtualClock(1000);
-    const char* bau = std::getenv("NORVALDE_BUILD");
-    ASSERT_NE(bau, nullptr);
-    DatenPfad = rt::WinPath(std::string(bau) + "/games/");
+    std::string bau = testing_support::BuildFolder();
+    ASSERT_FALSE(bau.empty());
+    DatenPfad = rt::WinPath(bau + "/games/");
     SpielErgebnis = std::string("0");
     Pong().Show();
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "build_folder.h"
 #include "engine/dialog.h"
 #include "engine/state.h"
 #include "menu/menu.h"
@@ -176,9 +177,9 @@ class Captions : public ::testing::Test {
   void SetUp() override {
     rt::UseVirtualClock();
     rt::Randomize(7);
-    const char* bau = std::getenv("NORVALDE_BUILD");
-    ASSERT_NE(bau, nullptr);
-    DatenPfad = rt::WinPath(std::string(bau) + "/games") + "\\";
+    std::string bau = testing_support::BuildFolder();
+    ASSERT_FALSE(bau.empty());
+    DatenPfad = rt::WinPath(bau + "/games") + "\\";
     rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
   }
   void TearDown() override {

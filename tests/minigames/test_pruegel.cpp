@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build_folder.h"
 #include "engine/minispiel.h"
 #include "engine/module2.h"
 #include "engine/shared.h"
@@ -107,8 +108,8 @@ TEST(PruegelRegeln, CountersStepByFiveThenByOne) {
 // ---- The window --------------------------------------------------------------------------
 
 std::string Spieldaten() {
-  const char* bau = std::getenv("NORVALDE_BUILD");
-  return bau ? rt::WinPath(std::string(bau) + "/games/") : std::string();
+  std::string bau = testing_support::BuildFolder();
+  return bau.empty() ? std::string() : rt::WinPath(bau + "/games/");
 }
 
 bool Zeigt(const rt::PicturePtr& bild, const std::string& datei) {

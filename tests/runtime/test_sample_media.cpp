@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "build_folder.h"
 #include "runtime/audio.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
 
 TEST(SampleMedia, MusicAndFilmOpenWithTheirLengths) {
-  const char* bau = std::getenv("NORVALDE_BUILD");
-  ASSERT_NE(bau, nullptr);
+  std::string bau = testing_support::BuildFolder();
+  ASSERT_FALSE(bau.empty());
   std::string basis = rt::WinPath(bau);
   struct Fall { std::string datei; double min_ms, max_ms; };
   for (const Fall& f : {Fall{basis + "\\musics\\Dorf.mid", 10000, 30000},
