@@ -3,7 +3,6 @@
 // by room from the square.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <set>
@@ -18,8 +17,7 @@ namespace {
 using szenentest::PumpBeobachter;
 
 std::string Inhalt() {
-  std::string bau = testing_support::BuildFolder();
-  return bau.empty() ? "" : rt::WinPath(bau) + "\\";
+  return testing_support::BuildFolder() + "\\";
 }
 
 class Geschichte : public ::testing::Test {
@@ -33,7 +31,6 @@ class Geschichte : public ::testing::Test {
   std::unique_ptr<PumpBeobachter> spieler;
 
   void SetUp() override {
-    ASSERT_FALSE(Inhalt().empty()) << "no build folder";
     rt::UseVirtualClock();
     rt::Randomize(3);
     // The start-up takes the content folders beside the program, the build folder.
@@ -192,7 +189,6 @@ TEST_F(Geschichte, EineFrecheAntwortMachtBoese) {
 // command.
 TEST(GeschichteInhalt, DieWeltVomDorfplatzAus) {
   const std::string b = Inhalt();
-  ASSERT_FALSE(b.empty()) << "no build folder";
   std::set<int32_t> befehle;
   std::set<std::string> raeume = {"Start.lsd"}, gegenstaende, spiele, system;
   std::deque<std::string> offeneRaeume = {"Start.lsd"}, offeneGegenstaende;

@@ -1,7 +1,6 @@
 // Room files and item script files as hand-written text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -287,9 +286,7 @@ namespace {
 
 // The generated sample content must read cleanly and name only files that exist.
 TEST(Beispielinhalt, RaeumeLesenSichUndVerweisenAufVorhandeneDateien) {
-  std::string bau = testing_support::BuildFolder();
-  ASSERT_FALSE(bau.empty());
-  std::filesystem::path basis(bau);
+  std::filesystem::path basis(rt::HostPath(testing_support::BuildFolder()));
   int raeume = 0;
   for (auto& e : std::filesystem::directory_iterator(basis / "rooms")) {
     Raum r;

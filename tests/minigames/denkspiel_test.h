@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +25,7 @@ class Umgebung : public ::testing::Test {
   void SetUp() override {
     rt::UseVirtualClock();
     rt::Randomize(12);
-    std::string bau = testing_support::BuildFolder();
-    DatenPfad = rt::WinPath((bau.empty() ? "." : bau) + "/games") + "\\";
+    DatenPfad = testing_support::BuildFolder() + "\\games\\";
     for (auto& m : Merker) m.clear();
     MinispieleAnmelden();
     rt::SetMsgBoxHook([this](const std::string& text, int, const std::string&) {

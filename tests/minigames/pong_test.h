@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -21,9 +20,7 @@ class PongTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::UseVirtualClock(1000);
-    std::string bau = testing_support::BuildFolder();
-    ASSERT_FALSE(bau.empty());
-    DatenPfad = rt::WinPath(bau + "/games/");
+    DatenPfad = testing_support::BuildFolder() + "\\games\\";
     SpielErgebnis = std::string("0");
     Pong().Show();
   }

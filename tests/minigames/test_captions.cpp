@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -177,9 +176,7 @@ class Captions : public ::testing::Test {
   void SetUp() override {
     rt::UseVirtualClock();
     rt::Randomize(7);
-    std::string bau = testing_support::BuildFolder();
-    ASSERT_FALSE(bau.empty());
-    DatenPfad = rt::WinPath(bau + "/games") + "\\";
+    DatenPfad = testing_support::BuildFolder() + "\\games\\";
     rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
   }
   void TearDown() override {

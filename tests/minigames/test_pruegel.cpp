@@ -2,7 +2,6 @@
 // and whole fights on a seeded generator and the virtual clock, down to each ending.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <set>
 #include <string>
@@ -108,8 +107,7 @@ TEST(PruegelRegeln, CountersStepByFiveThenByOne) {
 // ---- The window --------------------------------------------------------------------------
 
 std::string Spieldaten() {
-  std::string bau = testing_support::BuildFolder();
-  return bau.empty() ? std::string() : rt::WinPath(bau + "/games/");
+  return testing_support::BuildFolder() + "\\games\\";
 }
 
 bool Zeigt(const rt::PicturePtr& bild, const std::string& datei) {

@@ -1,7 +1,6 @@
 // The generated sample music and film must open in the media layer with sensible lengths.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "build_folder.h"
@@ -10,9 +9,7 @@
 #include "runtime/text.h"
 
 TEST(SampleMedia, MusicAndFilmOpenWithTheirLengths) {
-  std::string bau = testing_support::BuildFolder();
-  ASSERT_FALSE(bau.empty());
-  std::string basis = rt::WinPath(bau);
+  std::string basis = testing_support::BuildFolder();
   struct Fall { std::string datei; double min_ms, max_ms; };
   for (const Fall& f : {Fall{basis + "\\musics\\Dorf.mid", 10000, 30000},
                         Fall{basis + "\\movies\\Sonnenaufgang.mpg", 2500, 3500}}) {
