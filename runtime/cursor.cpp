@@ -14,6 +14,7 @@ struct PointerState {
   int kind = -1;  // what is set: vbDefault, vbArrowQuestion, vbCustom
   PicturePtr icon;
   SDL_Cursor* custom = nullptr;  // owned: the icon cursor in use
+  int hotX = 0, hotY = 0;        // where the icon pointer clicks
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* question = nullptr;
   // Tooltip: the control the pointer rests on, since when, and what is shown.
@@ -72,7 +73,14 @@ SDL_Cursor* MakeHelpArrow() {
   return SDL_CreateCursor(data, mask, 32, 32, 0, 0);
 }
 
-SDL_Cursor* MakeIconCursor(const Picture& p) {
+// A cursor file's own hot spot; an icon has none: the classic pointer takes its middle.
+void HotSpot(const Picture& p, int& x, int& y) {
+  const bool own = p.hotX >= 0 && p.hotY >= 0 && p.hotX < p.width && p.hotY < p.height;
+  x = own ? p.hotX : p.width / 2;
+  y = own ? p.hotY : p.height / 2;
+}
+
+SDL_Cursor* MakeIconCursor(const Picture& p, int hotX, int hotY) {
   if (p.width <= 0 || p.height <= 0 || p.pixels.size() < size_t(p.width) * p.height) return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
@@ -86,14 +94,14 @@ SDL_Cursor* MakeIconCursor(const Picture& p) {
       row[x] = a << 24 | uint32_t(c & 255) << 16 | uint32_t((c >> 8) & 255) << 8 | uint32_t((c >> 16) & 255);
     }
   }
-  // An icon has no hot spot of its own: the classic pointer takes its middle.
-  SDL_Cursor* cur = SDL_CreateColorCursor(s, p.width / 2, p.height / 2);
+  SDL_Cursor* cur = SDL_CreateColorCursor(s, hotX, hotY);
   SDL_FreeSurface(s);
   return cur;
 }
 
 bool SamePicture(const Picture& a, const Picture& b) {
-  return a.width == b.width && a.height == b.height && a.pixels == b.pixels && a.alpha == b.alpha;
+  return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY &&
+         a.pixels == b.pixels && a.alpha == b.alpha;
 }
 
 void Apply(int kind, const PicturePtr& icon) {
@@ -105,7 +113,8 @@ void Apply(int kind, const PicturePtr& icon) {
       s.icon = icon;
       return;
     }
-    SDL_Cursor* c = video ? MakeIconCursor(*icon) : nullptr;
+    HotSpot(*icon, s.hotX, s.hotY);
+    SDL_Cursor* c = video ? MakeIconCursor(*icon, s.hotX, s.hotY) : nullptr;
     if (c) SDL_SetCursor(c);
     if (s.custom) SDL_FreeCursor(s.custom);
     s.custom = c;
@@ -240,6 +249,10 @@ void ResetPointerState() {
 
 int CurrentPointerKind() { return S().kind; }
 PicturePtr CurrentPointerIcon() { return S().icon; }
+void CurrentPointerHotSpot(int& x, int& y) {
+  x = S().hotX;
+  y = S().hotY;
+}
 bool TooltipShown(std::string* text) {
   if (text) *text = S().tipShown ? S().tipText : std::string();
   return S().tipShown;

@@ -67,7 +67,7 @@ class Control {
   void SetEnabled(bool v) { enabled_ = v; }
   std::string ToolTipText;
   int MousePointer = vbDefault;
-  PicturePtr MouseIcon;  // an icon picture (LoadPicture of a .ico); used with vbCustom
+  PicturePtr MouseIcon;  // an icon or cursor picture (LoadPicture of a .ico or .cur); used with vbCustom
   int TabIndex = 0;
   bool TabStop = false;
 

@@ -79,6 +79,7 @@ void NoteMouseActivity(Form* f, Control* under, int x, int y, bool press);
 // What the pointer shows now (vbDefault, vbArrowQuestion, vbCustom; -1 before any) and the tip.
 int CurrentPointerKind();
 PicturePtr CurrentPointerIcon();
+void CurrentPointerHotSpot(int& x, int& y);  // of the icon pointer last set
 bool TooltipShown(std::string* text = nullptr);
 
 // The topmost visible, enabled control at client point (x, y) of the form, with the point

@@ -50,7 +50,7 @@ std::string SizeRefusal(long long w, long long h, long long fileBytes, long long
 }
 
 // Into a picture's colours (and its alpha, for icons) with one conversion and no copy beside it.
-PicturePtr FromSdlSurface(SDL_Surface* loaded, bool keepAlpha) {
+std::shared_ptr<Picture> FromSdlSurface(SDL_Surface* loaded, bool keepAlpha) {
   auto pic = std::make_shared<Picture>();
   pic->width = loaded->w;
   pic->height = loaded->h;
@@ -88,11 +88,12 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
   // The image a desktop takes for a pointer: the one nearest to 32 by 32 (the larger of two
   // as near), of those the one with most colours. Colours are counted from the image itself:
   // a cursor file keeps its hot spot where an icon's directory has them.
+  auto side = [&](size_t at) { return uint8_t(f[at]) ? int(uint8_t(f[at])) : 256; };  // 0 stands for 256
   size_t best = 0;
   long long bestScore = -1;
   for (uint32_t i = 0; i < count && 6 + 16 * (i + 1) <= f.size(); ++i) {
     const size_t e = 6 + 16 * size_t(i);
-    const int w = uint8_t(f[e]) ? uint8_t(f[e]) : 256, h = uint8_t(f[e + 1]) ? uint8_t(f[e + 1]) : 256;
+    const int w = side(e), h = side(e + 1);
     const size_t at = u32(e + 12);
     const bool png = at < f.size() && f.compare(at, 4, "\x89PNG") == 0;
     const long long bits = png ? 32 : std::min<uint32_t>(u16(at + 14), 32);
@@ -102,6 +103,14 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
   if (bestScore < 0) return nullptr;
   const size_t size = u32(best + 8), at = u32(best + 12);
   if (at >= f.size() || size > f.size() - at) return nullptr;
+  // A cursor's hot spot counts in the directory's size of its image; an image of another size
+  // is shown as it is, so the spot moves with it. It must lie on the picture for a pointer.
+  auto withHotSpot = [&](std::shared_ptr<Picture> pic) -> PicturePtr {
+    if (!pic || u16(2) != 2) return pic;
+    pic->hotX = std::clamp(int(u16(best + 4)) * pic->width / side(best), 0, pic->width - 1);
+    pic->hotY = std::clamp(int(u16(best + 6)) * pic->height / side(best + 1), 0, pic->height - 1);
+    return pic;
+  };
 
   if (f.compare(at, 4, "\x89PNG") == 0) {  // newer icons hold a PNG image
     // Its size is in the header chunk that must come first; checked before anything decodes.
@@ -120,9 +129,9 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
     SDL_Surface* png = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!png) return nullptr;
-    PicturePtr pic = png->w == pw && png->h == ph ? FromSdlSurface(png, true) : nullptr;
+    std::shared_ptr<Picture> pic = png->w == pw && png->h == ph ? FromSdlSurface(png, true) : nullptr;
     SDL_FreeSurface(png);
-    return pic;
+    return withHotSpot(pic);
   }
   const uint32_t hdr = u32(at);
   const int w = int(u32(at + 4)), h2 = int(u32(at + 8)), bpp = int(u16(at + 14));
@@ -183,7 +192,7 @@ PicturePtr DecodeIcon(const std::string& f, std::string& why) {
   }
   if (std::all_of(pic->alpha.begin(), pic->alpha.end(), [](uint8_t v) { return v == 255; }))
     pic->alpha.clear();
-  return pic;
+  return withHotSpot(pic);
 }
 
 bool IsIcon(const std::string& f) {

@@ -25,6 +25,7 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<Color> pixels;
   std::vector<uint8_t> alpha;  // empty = opaque; else 0..255 per pixel (icons)
+  int hotX = -1, hotY = -1;    // a cursor file's hot spot; -1: none, a pointer takes the middle
   Color At(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 using PicturePtr = std::shared_ptr<const Picture>;
@@ -33,7 +34,7 @@ using PicturePtr = std::shared_ptr<const Picture>;
 // large (a line on standard error says which, with the size). A picture shown stretched to a
 // size (both given) may be decoded smaller as long as it still covers that size; one too large
 // to decode whole is decoded smaller where its format allows. Of an icon's images the one
-// nearest to 32 by 32 pixels is taken.
+// nearest to 32 by 32 pixels is taken; a cursor file's brings its hot spot along.
 PicturePtr LoadPicture(const std::string& winpath, int shownWidth = 0, int shownHeight = 0);
 // Writes a picture as .bmp (host tools and tests).
 bool SavePictureBmp(const Picture& pic, const std::string& hostpath);

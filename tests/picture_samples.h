@@ -193,6 +193,14 @@ inline std::string IconSet(const std::vector<std::string>& icons) {
   return dir + data;
 }
 
+// The icon file as a cursor file, with the hot spot of its image k at (x, y).
+inline std::string Cursor(std::string icon, int x, int y, size_t k = 0) {
+  icon[2] = 2;
+  const size_t e = 6 + 16 * k;
+  icon[e + 4] = char(x), icon[e + 5] = char(x >> 8), icon[e + 6] = char(y), icon[e + 7] = char(y >> 8);
+  return icon;
+}
+
 // Files of formats the system does not read, each claiming a size that would take gigabytes.
 inline std::string XcfHuge() {
   std::string s("gimp xcf file\0", 14);

@@ -1,10 +1,14 @@
 // Windows: keys, mouse routing, focus, presenting only what changed, pointers and tooltips.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "picture_samples.h"
 #include "runtime/forms.h"
 #include "runtime/forms_internal.h"
 #include "runtime/system.h"
@@ -289,6 +293,43 @@ TEST_F(InputTest, ThePointerComesFromTheControlThenItsContainerThenTheForm) {
   PostMouse(f, 0, 0, 290, 190);  // the form itself
   DoEvents();
   EXPECT_EQ(CurrentPointerKind(), vbDefault);
+}
+
+// A cursor file's pointer clicks at the hot spot of the image it shows, an icon's in its middle.
+TEST_F(InputTest, ACursorFileClicksAtItsHotSpot) {
+  const std::string dir = "pointer_files_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  auto load = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    return LoadPicture(dir + "\\" + name);
+  };
+  auto bild = [](int w) { return samples::Icon32(w, w, [](int x, int y) { return x <= y ? 0xFF000000u : 0u; }); };
+  Clicks f;
+  f.Show();
+  f.Picture1.MousePointer = vbCustom;
+  PostMouse(f, 0, 0, 40, 50);
+  auto spot = [&](const PicturePtr& icon) {
+    if (!icon) return std::string("no picture");
+    f.Picture1.MouseIcon = icon;
+    DoEvents();
+    if (CurrentPointerIcon() != icon) return std::string("not shown");
+    int x = -1, y = -1;
+    CurrentPointerHotSpot(x, y);
+    return std::to_string(x) + "," + std::to_string(y);
+  };
+  EXPECT_EQ(spot(load("spitze.cur", samples::Cursor(bild(32), 0, 0))), "0,0");
+  EXPECT_EQ(spot(load("stift.cur", samples::Cursor(bild(32), 7, 9))), "7,9");  // the same picture
+  EXPECT_EQ(spot(load("mitte.ico", bild(32))), "16,16");
+  // Of several images the 32-pixel one shows, with its own spot.
+  const std::string satz = samples::Cursor(samples::Cursor(samples::IconSet({bild(16), bild(32)}), 1, 2, 0), 5, 6, 1);
+  EXPECT_EQ(spot(load("satz.cur", satz)), "5,6");
+  // An image larger than its directory says shows as it is: the spot scales with it. One that
+  // lies off the picture is taken at its edge.
+  std::string gross = samples::Cursor(bild(32), 7, 9);
+  gross[6] = gross[7] = 16;
+  EXPECT_EQ(spot(load("gross.cur", gross)), "14,18");
+  EXPECT_EQ(spot(load("weit.cur", samples::Cursor(bild(32), 40, 3))), "31,3");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(InputTest, TooltipsShowAfterThePointerRests) {
