@@ -10,8 +10,8 @@ JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libfontconfig-dev libjpeg-dev libx11-dev
-  libgtest-dev libgmock-dev fonts-liberation fonts-wine fluid-soundfont-gm
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libfontconfig-dev libjpeg-dev libfluidsynth-dev libx11-dev
+  libgtest-dev libgmock-dev fonts-liberation fonts-wine fluid-soundfont-gm fluidsynth
   xvfb xfonts-base xdotool x11-apps x11-utils openbox imagemagick xdg-utils python3 pulseaudio pulseaudio-utils)
 
 install_packages() {

@@ -67,10 +67,6 @@ bool OpenMixer() {
 bool EnsureOpen() {
   if (g_out.tried) return g_out.open;
   g_out.tried = true;
-  // FluidSynth needs a General MIDI soundfont; the system's own is the usual place.
-  const char* font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-  struct stat st {};
-  if (!std::getenv("SDL_SOUNDFONTS") && stat(font, &st) == 0) Mix_SetSoundFonts(font);
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   bool wantsSilence = driver && (std::string(driver) == "dummy" || std::string(driver) == "disk");
   if (!wantsSilence && OpenMixer()) {
@@ -82,7 +78,7 @@ bool EnsureOpen() {
     g_out.device = false;
   }
   if (g_out.open) {
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
+    Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(kChannels);
     if (!g_atexit) {
       g_atexit = true;
@@ -180,9 +176,16 @@ int Fail(int code) {
   g_error = code;
   return 0;
 }
-void StreamEffect(int, void* out, int len, void* stream) {
-  static_cast<SoundStream*>(stream)->Fill(static_cast<int16_t*>(out), len / (2 * OutputChannels()));
+struct Source {
+  FillFn fill = nullptr;
+  void* source = nullptr;
+};
+Source g_sources[kChannels];
+void SourceEffect(int, void* out, int len, void* source) {
+  auto* s = static_cast<Source*>(source);
+  s->fill(s->source, static_cast<int16_t*>(out), len / (2 * OutputChannels()));
 }
+void FillStream(void* stream, int16_t* out, int frames) { static_cast<SoundStream*>(stream)->Fill(out, frames); }
 
 void ReleaseSlot(int slot) {
   StreamSlot& s = g_slots[slot];
@@ -192,13 +195,16 @@ void ReleaseSlot(int slot) {
 
 }  // namespace
 
-void audio_detail::PlayStreamOn(int channel, SoundStream* stream) {
-  if (Mix_Playing(channel)) return;
+void audio_detail::PlaySourceOn(int channel, FillFn fill, void* source) {
+  if (channel < 0 || channel >= kChannels || Mix_Playing(channel)) return;
   if (!g_carrier) g_carrier = Mix_QuickLoad_RAW(g_zeros, sizeof g_zeros);
-  if (g_carrier && Mix_RegisterEffect(channel, StreamEffect, nullptr, stream) &&
+  g_sources[channel] = Source{fill, source};
+  if (g_carrier && Mix_RegisterEffect(channel, SourceEffect, nullptr, &g_sources[channel]) &&
       Mix_PlayChannel(channel, g_carrier, -1) < 0)
     Mix_UnregisterAllEffects(channel);
 }
+
+void audio_detail::PlayStreamOn(int channel, SoundStream* stream) { PlaySourceOn(channel, FillStream, stream); }
 
 void audio_detail::StopStreamOn(int channel) {
   Mix_HaltChannel(channel);

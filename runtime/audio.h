@@ -74,6 +74,15 @@ bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& sampl
 struct MidiNote { int key; double quarters; };
 bool WriteMidiFile(const std::string& hostpath, const std::vector<MidiNote>& notes,
                    int beatsPerMinute, int program = 0);
+// A song of several parts, each a track of its own that plays its notes one after another on a
+// channel (9 is the drums), with its program and one velocity for all its notes.
+struct MidiPart {
+  int channel = 0;
+  int program = 0;
+  int velocity = 100;
+  std::vector<MidiNote> notes;
+};
+bool WriteMidiSong(const std::string& hostpath, const std::vector<MidiPart>& parts, int beatsPerMinute);
 // A video of frames drawn by `frame` (0x00BBGGRR pixels, width x height, one call per frame)
 // with an optional tone as its sound. Container by extension: .mpg (MPEG-1 with MPEG audio
 // layer 2), .m1v (the MPEG-1 video stream alone, no sound) or .avi (MPEG-4 part 2 with PCM).

@@ -1,6 +1,9 @@
 // Shared between the audio sources only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 struct SDL_RWops;
@@ -26,11 +29,34 @@ int OutputChannels();
 bool Exiting();
 
 class SoundStream;
-// Plays a decoded stream on a mixer channel: a silent looping chunk whose sound the stream's
-// decoder writes over on the mixer's thread. A stopped stream goes on where it stopped.
+// Writes the next frames of a source at the output's rate and channel count (mixer thread).
+using FillFn = void (*)(void* source, int16_t* out, int frames);
+// Plays a source on a mixer channel: a silent looping chunk whose sound the source writes over
+// on the mixer's thread. A stopped source goes on where it stopped. Nothing happens while the
+// channel plays already.
+void PlaySourceOn(int channel, FillFn fill, void* source);
 void PlayStreamOn(int channel, SoundStream* stream);
-// Halts the channel; after it the stream is off the mixer's thread.
+// Halts the channel; after it the source is off the mixer's thread.
 void StopStreamOn(int channel);
+
+// A MIDI song played by the General MIDI synthesizer.
+class MidiSong {
+ public:
+  // Any thread, and it takes a while: reads the soundfont's table of instruments and the
+  // samples of every instrument the song chooses. nullptr when the song cannot play; *why then
+  // says why, in the words of TellRefused.
+  static std::unique_ptr<MidiSong> Load(const std::string& bytes, int rate, std::string* why);
+  ~MidiSong();
+  // Back to the beginning, as the song first sounds. Only while no channel plays it.
+  void Rewind();
+  // A FillFn for the song.
+  static void Fill(void* song, int16_t* out, int frames);
+
+ private:
+  MidiSong();
+  struct Impl;
+  std::unique_ptr<Impl> p_;
+};
 
 // Media-command and speech state, released by AudioClose before the output goes.
 void CloseAllMedia();
@@ -57,6 +83,22 @@ void TellRefused(const std::string& hostpath, const std::string& why);
 // An ordinary file as a stream for the mixer's loaders (which close it); nullptr for anything
 // else, a FIFO included, without waiting.
 SDL_RWops* OpenRegularRW(const std::string& hostpath);
+
+// One event of a Standard MIDI File. Channel messages carry their status (running status
+// resolved) and data; meta events have status 0xFF, their type in data1 and a tempo change its
+// microseconds per quarter in `tempo`; sysex events are 0xF0 or 0xF7. `offset` and `length`
+// locate the event's bytes after its delta time in the file.
+struct MidiEvent {
+  uint64_t tick = 0;
+  uint16_t track = 0;
+  uint8_t status = 0, data1 = 0, data2 = 0;
+  uint32_t tempo = 0;
+  size_t offset = 0, length = 0;
+};
+// Hands every event of every track to `seen`, track by track; false when the bytes are not a
+// MIDI file or a track is damaged. `division` gets the header's time division.
+bool WalkMidi(const std::string& bytes, uint32_t& division,
+              const std::function<void(const MidiEvent&)>& seen);
 
 // Length in milliseconds of a Standard MIDI File's bytes, from its tempo map; -1 when the
 // bytes are not a MIDI file.

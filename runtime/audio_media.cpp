@@ -2,8 +2,9 @@
 // milliseconds of the clock since play started, capped at the length taken from the file: the
 // synthesizer reports a song as playing for a while after its last note, so "is it playing"
 // cannot tell where a song is. A song that is not loaded yet is read on a helper thread (the
-// synthesizer's soundfont takes half a second or more) and starts from the event pump when it is
-// ready; until then its position reads 0.
+// synthesizer reads its soundfont's instruments) and starts from the event pump when it is
+// ready; until then its position reads 0. MIDI songs, and wave songs the mixer's music reader
+// cannot read, play on the song channel; mp3 and plain wave songs through the mixer's music.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include "runtime/audio.h"
 #include "runtime/audio_internal.h"
@@ -35,6 +37,7 @@ struct Device {
   Backend backend = Backend::Song;
   std::string host;
   Mix_MusicType songType = MUS_NONE;  // the one decoder a song is handed to
+  std::string midi;                   // a MIDI song's bytes, read once when it opens
   // A song the mixer's music reader cannot read (an ADPCM wave, say) plays through the speech
   // decoder.
   bool decoded = false;
@@ -54,17 +57,45 @@ struct Device {
 
 std::vector<std::unique_ptr<Device>> g_devices;
 int g_hook = -1;
-const Device* g_songChannelOwner = nullptr;  // whose decoded song plays on kSongChannel
+const Device* g_songChannelOwner = nullptr;  // whose song plays on kSongChannel
+const void* g_songChannelSource = nullptr;   // and what plays there
+
+// Another source on the song channel stops the one before it.
+void PlayOnSongChannel(const Device* d, FillFn fill, void* source) {
+  StopStreamOn(kSongChannel);
+  PlaySourceOn(kSongChannel, fill, source);
+  g_songChannelOwner = d;
+  g_songChannelSource = source;
+}
+
+void StopSongChannel() {
+  StopStreamOn(kSongChannel);
+  g_songChannelOwner = nullptr;
+  g_songChannelSource = nullptr;
+}
+
+// What a song's reader makes of its file: the mixer's music (mp3, plain wave) or the
+// synthesizer's song (MIDI); `why` when neither.
+struct LoadedSong {
+  Mix_Music* music = nullptr;
+  std::unique_ptr<MidiSong> midi;
+  std::string why;
+};
 
 // The last song stays loaded after its device closes: a looping song is closed and opened
-// again every time round, and loading a General MIDI soundfont takes a noticeable moment.
+// again every time round, and a MIDI song's instruments take a moment to load.
 struct SongCache {
   std::string host;
   Mix_MusicType type = MUS_NONE;
   int64_t mtime = 0;
   Mix_Music* music = nullptr;
-  const Device* owner = nullptr;  // the device whose play started it
+  std::unique_ptr<MidiSong> midi;
+  const Device* owner = nullptr;  // the device whose play started the music
 } g_song;
+
+bool CachedSounding() {
+  return (g_song.music && g_song.owner) || (g_song.midi && g_songChannelSource == g_song.midi.get());
+}
 
 int64_t FileTime(const std::string& host) {
   struct stat st {};
@@ -73,10 +104,15 @@ int64_t FileTime(const std::string& host) {
 }
 
 // The mixer is told the type: left to guess, it would try every decoder it has on any file.
-// Runs on the helper thread too; it touches nothing but the file and the decoder it makes.
-Mix_Music* ReadSong(const std::string& host, Mix_MusicType type) {
-  SDL_RWops* rw = OpenRegularRW(host);
-  return rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
+// Runs on the helper thread too; it touches nothing but the file and what it makes.
+LoadedSong ReadSong(const std::string& host, Mix_MusicType type, const std::string& midi, int rate) {
+  LoadedSong song;
+  if (type == MUS_MID) {
+    song.midi = MidiSong::Load(midi, rate, &song.why);
+  } else if (SDL_RWops* rw = OpenRegularRW(host)) {
+    song.music = Mix_LoadMUSType_RW(rw, type, 1);
+  }
+  return song;
 }
 
 // The song being read on the helper thread.
@@ -84,40 +120,54 @@ struct SongLoad {
   std::string host;
   Mix_MusicType type = MUS_NONE;
   int64_t mtime = 0;
-  std::future<Mix_Music*> music;
+  std::future<LoadedSong> song;
 };
 std::unique_ptr<SongLoad> g_load;
 
 bool IsCached(const Device& d) {
-  return g_song.music && g_song.host == d.host && g_song.type == d.songType && g_song.mtime == FileTime(d.host);
+  return (g_song.music || g_song.midi) && g_song.host == d.host && g_song.type == d.songType &&
+         g_song.mtime == FileTime(d.host);
 }
 
-void CacheSong(const std::string& host, Mix_MusicType type, int64_t mtime, Mix_Music* music) {
+void FreeSongCache() {
   if (g_song.music) {
-    if (g_song.owner) Mix_HaltMusic();
+    Mix_HaltMusic();
     Mix_FreeMusic(g_song.music);
   }
-  g_song = SongCache{host, type, mtime, music, nullptr};
+  if (g_song.midi && g_songChannelSource == g_song.midi.get()) StopSongChannel();
+  g_song = SongCache{};
+}
+
+void CacheSong(const std::string& host, Mix_MusicType type, int64_t mtime, LoadedSong& song) {
+  FreeSongCache();
+  g_song.host = host;
+  g_song.type = type;
+  g_song.mtime = mtime;
+  g_song.music = std::exchange(song.music, nullptr);
+  g_song.midi = std::move(song.midi);
 }
 
 // The song's sound begins now, and with it the clock of its position. A wave or mp3 song the
 // mixer's reader refused goes to the speech decoder; a song that cannot be played at all runs
 // silently on the clock, so the loop check still works.
-void StartSong(Device* d) {
-  if (!d->decoded && IsCached(*d)) {
+void StartSong(Device* d, const std::string& why = "") {
+  if (!d->decoded && IsCached(*d) && g_song.midi) {
+    StopSongChannel();  // the song is off the mixer's thread before it rewinds
+    g_song.midi->Rewind();
+    PlayOnSongChannel(d, MidiSong::Fill, g_song.midi.get());
+  } else if (!d->decoded && IsCached(*d)) {
     Mix_HaltMusic();
     Mix_PlayMusic(g_song.music, 1);
     g_song.owner = d;
   } else if (d->songType == MUS_MID) {
-    if (EnsureOpen()) TellRefused(d->host, "the MIDI synthesizer cannot play it");
+    if (EnsureOpen()) TellRefused(d->host, why.empty() ? "the MIDI synthesizer cannot play it" : why);
   } else if (EnsureOpen()) {
     d->decoded = true;
     d->stream = std::make_unique<SoundStream>();
     MediaFault fault = MediaFault::None;
     if (d->stream->Open(d->host, &fault)) {
-      StopStreamOn(kSongChannel);
-      PlayStreamOn(kSongChannel, d->stream.get());
-      g_songChannelOwner = d;
+      auto fill = [](void* stream, int16_t* out, int frames) { static_cast<SoundStream*>(stream)->Fill(out, frames); };
+      PlayOnSongChannel(d, fill, d->stream.get());
     } else {
       d->stream.reset();
       TellRefused(d->host, MediaFaultText(fault));
@@ -133,16 +183,16 @@ bool Waiting(const Device& d) { return d.playing && !d.started && d.backend == B
 // dropped), a waiting song whose music is cached plays, another one is read. On the virtual
 // clock of the tests reading takes no time, so it happens at once. Returns when to look again.
 uint64_t AdvanceSongs(uint64_t now) {
-  if (g_load && g_load->music.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  if (g_load && g_load->song.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     std::unique_ptr<SongLoad> done = std::move(g_load);
-    Mix_Music* m = done->music.get();
+    LoadedSong song = done->song.get();
     const bool wanted = std::any_of(g_devices.begin(), g_devices.end(), [&](const auto& d) {
       return Waiting(*d) && d->host == done->host && d->songType == done->type;
     });
-    if (m && (wanted || !g_song.owner)) CacheSong(done->host, done->type, done->mtime, m);
-    else if (m) Mix_FreeMusic(m);
+    if ((song.music || song.midi) && (wanted || !CachedSounding())) CacheSong(done->host, done->type, done->mtime, song);
+    if (song.music) Mix_FreeMusic(song.music);
     for (auto& d : g_devices)
-      if (Waiting(*d) && d->host == done->host && d->songType == done->type && !IsCached(*d)) StartSong(d.get());
+      if (Waiting(*d) && d->host == done->host && d->songType == done->type && !IsCached(*d)) StartSong(d.get(), song.why);
   }
   for (size_t i = 0; i < g_devices.size(); ++i) {
     Device* d = g_devices[i].get();
@@ -150,15 +200,19 @@ uint64_t AdvanceSongs(uint64_t now) {
     if (d->decoded || IsCached(*d)) {
       StartSong(d);
     } else if (!g_load && EnsureOpen()) {
+      // A song nobody hears goes before the next one loads, not after: two synthesizers with
+      // their instruments at once would double what music costs.
+      if (!CachedSounding()) FreeSongCache();
       if (IsVirtualClock()) {
-        if (Mix_Music* m = ReadSong(d->host, d->songType)) CacheSong(d->host, d->songType, FileTime(d->host), m);
-        StartSong(d);
+        LoadedSong song = ReadSong(d->host, d->songType, d->midi, OutputRate());
+        if (song.music || song.midi) CacheSong(d->host, d->songType, FileTime(d->host), song);
+        StartSong(d, song.why);
       } else {
         g_load = std::make_unique<SongLoad>();
         g_load->host = d->host;
         g_load->type = d->songType;
         g_load->mtime = FileTime(d->host);
-        g_load->music = std::async(std::launch::async, ReadSong, d->host, d->songType);
+        g_load->song = std::async(std::launch::async, ReadSong, d->host, d->songType, d->midi, OutputRate());
       }
     } else if (!g_load) {
       StartSong(d);  // no output at all: the clock alone
@@ -169,7 +223,8 @@ uint64_t AdvanceSongs(uint64_t now) {
 
 void WaitForSongLoad() {
   if (!g_load) return;
-  if (Mix_Music* m = g_load->music.get()) Mix_FreeMusic(m);
+  LoadedSong song = g_load->song.get();
+  if (song.music) Mix_FreeMusic(song.music);
   g_load.reset();
 }
 
@@ -183,14 +238,6 @@ Mix_MusicType SongType(const std::string& host, const std::string& container, bo
   return MUS_WAV;
 }
 
-void FreeSongCache() {
-  if (g_song.music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(g_song.music);
-  }
-  g_song = SongCache{};
-}
-
 Device* Find(const std::string& alias) {
   for (auto& d : g_devices)
     if (LCase(d->alias) == LCase(alias)) return d.get();
@@ -202,10 +249,7 @@ void CloseDevice(Device* d) {
     Mix_HaltMusic();
     g_song.owner = nullptr;
   }
-  if (g_songChannelOwner == d) {
-    StopStreamOn(kSongChannel);
-    g_songChannelOwner = nullptr;
-  }
+  if (g_songChannelOwner == d) StopSongChannel();
   d->video.reset();  // stops its sound and shows the scene again
   g_devices.erase(std::remove_if(g_devices.begin(), g_devices.end(),
                                  [d](const auto& p) { return p.get() == d; }),
@@ -362,6 +406,7 @@ int Open(const std::string& args) {
     d->lengthMs = MidiLengthMs(bytes);
     if (d->lengthMs < 0) return refuse("it is no MIDI file");
     d->songType = MUS_MID;
+    d->midi = std::move(bytes);
   } else {
     MediaInfo info;
     if (!ProbeMedia(d->host, info)) return refuse(MediaFaultText(info.fault));

@@ -1,7 +1,9 @@
-// Standard MIDI Files: the length from the tempo map (the synthesizer keeps a song "playing"
-// while its last notes ring out, so the file is the only reliable measure), and a small writer.
+// Standard MIDI Files: their events, the length from the tempo map (the synthesizer keeps a song
+// "playing" while its last notes ring out, so the file is the only reliable measure), and a small
+// writer.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,42 +42,59 @@ struct Reader {
   }
 };
 
-// Walks one track: its tempo changes (tick, microseconds per quarter) and its last tick.
-bool ReadTrack(Reader r, std::vector<std::pair<uint64_t, uint32_t>>& tempos, uint64_t& lastTick) {
-  uint64_t tick = 0;
+// Walks one track, handing each event to `seen`; false when the track is damaged.
+bool ReadTrack(Reader r, uint16_t track, const std::function<void(const audio_detail::MidiEvent&)>& seen) {
+  audio_detail::MidiEvent e{};
+  e.track = track;
   uint8_t running = 0;
   while (r.ok && r.pos < r.end) {
-    tick += r.VarLen();
-    lastTick = std::max(lastTick, tick);
+    e.tick += r.VarLen();
+    e.offset = r.pos;
     uint8_t status = r.Byte();
+    e.status = status;
+    e.data1 = e.data2 = 0;
+    e.tempo = 0;
     if (status == 0xFF) {
       uint8_t type = r.Byte();
       uint32_t len = r.VarLen();
-      if (type == 0x51 && len == 3) {
-        tempos.emplace_back(tick, r.Be(3));
-      } else {
-        r.Skip(len);
-      }
+      e.data1 = type;
+      if (type == 0x51 && len == 3) e.tempo = r.Be(3);
+      else r.Skip(len);
       running = 0;
+      if (!r.ok) break;
+      e.length = r.pos - e.offset;
+      seen(e);
       if (type == 0x2F) break;
     } else if (status == 0xF0 || status == 0xF7) {
       r.Skip(r.VarLen());
       running = 0;
+      if (!r.ok) break;
+      e.length = r.pos - e.offset;
+      seen(e);
     } else if (status > 0xF0) {  // system common and real-time messages: fixed sizes
       int need = (status == 0xF2) ? 2 : (status == 0xF1 || status == 0xF3) ? 1 : 0;
       for (int i = 0; i < need; ++i) r.Byte();
       running = 0;
+      if (!r.ok) break;
+      e.length = r.pos - e.offset;
+      seen(e);
     } else {
-      int data;
+      uint8_t data[2] = {0, 0};
+      int have = 0;
       if (status & 0x80) {
         running = status;
-        data = 0;
       } else {
         if (!running) return false;  // data byte with no status to run on
-        data = 1;                    // the byte read was already the first data byte
+        data[have++] = status;       // the byte read was already the first data byte
       }
       int need = ((running & 0xF0) == 0xC0 || (running & 0xF0) == 0xD0) ? 1 : 2;
-      for (int i = data; i < need; ++i) r.Byte();
+      while (have < need) data[have++] = r.Byte();
+      if (!r.ok) break;
+      e.status = running;
+      e.data1 = data[0];
+      e.data2 = data[1];
+      e.length = r.pos - e.offset;
+      seen(e);
     }
   }
   return r.ok;
@@ -83,33 +102,43 @@ bool ReadTrack(Reader r, std::vector<std::pair<uint64_t, uint32_t>>& tempos, uin
 
 }  // namespace
 
-int64_t audio_detail::MidiLengthMs(const std::string& bytes) {
+bool audio_detail::WalkMidi(const std::string& bytes, uint32_t& division,
+                            const std::function<void(const MidiEvent&)>& seen) {
   Reader r{bytes, 0, bytes.size()};
-  if (bytes.compare(0, 4, "MThd") != 0) return -1;
+  if (bytes.compare(0, 4, "MThd") != 0) return false;
   r.pos = 4;
   uint32_t headerLen = r.Be(4);
-  if (!r.ok || headerLen < 6 || headerLen > bytes.size() - 8) return -1;
-  r.Be(2);  // format: type 0, 1 and 2 are all measured the same way
+  if (!r.ok || headerLen < 6 || headerLen > bytes.size() - 8) return false;
+  r.Be(2);  // format: type 0, 1 and 2 are all walked the same way
   uint32_t tracks = r.Be(2);
-  uint32_t division = r.Be(2);
-  if (division == 0) return -1;
+  division = r.Be(2);
+  if (division == 0) return false;
   r.pos = 8 + headerLen;
 
-  std::vector<std::pair<uint64_t, uint32_t>> tempos;
-  uint64_t lastTick = 0;
   uint32_t found = 0;
   while (found < tracks && r.pos + 8 <= bytes.size()) {
     std::string id = bytes.substr(r.pos, 4);
     r.pos += 4;
     uint32_t len = r.Be(4);
-    if (len > bytes.size() - r.pos) return -1;
+    if (len > bytes.size() - r.pos) return false;
     if (id == "MTrk") {
-      if (!ReadTrack(Reader{bytes, r.pos, r.pos + len}, tempos, lastTick)) return -1;
+      if (!ReadTrack(Reader{bytes, r.pos, r.pos + len}, uint16_t(found), seen)) return false;
       ++found;
     }
     r.pos += len;
   }
-  if (found == 0) return -1;
+  return found > 0;
+}
+
+int64_t audio_detail::MidiLengthMs(const std::string& bytes) {
+  std::vector<std::pair<uint64_t, uint32_t>> tempos;
+  uint64_t lastTick = 0;
+  uint32_t division = 0;
+  bool ok = WalkMidi(bytes, division, [&](const MidiEvent& e) {
+    lastTick = std::max(lastTick, e.tick);
+    if (e.status == 0xFF && e.tempo) tempos.emplace_back(e.tick, e.tempo);
+  });
+  if (!ok) return -1;
 
   if (division & 0x8000) {  // SMPTE time: frames per second times ticks per frame
     int fps = -int(int8_t(division >> 8));
@@ -132,8 +161,7 @@ int64_t audio_detail::MidiLengthMs(const std::string& bytes) {
   return int64_t(us / 1000.0 + 0.5);
 }
 
-bool WriteMidiFile(const std::string& hostpath, const std::vector<MidiNote>& notes,
-                   int beatsPerMinute, int program) {
+bool WriteMidiSong(const std::string& hostpath, const std::vector<MidiPart>& parts, int beatsPerMinute) {
   if (beatsPerMinute <= 0) return false;
   const int division = 480;
   auto be = [](std::string& out, uint32_t v, int n) {
@@ -146,50 +174,59 @@ bool WriteMidiFile(const std::string& hostpath, const std::vector<MidiNote>& not
     while (v >>= 7) buf[n++] = char(0x80 | (v & 0x7F));
     while (n) out += buf[--n];
   };
-  std::string tempoTrack, noteTrack;
+  std::vector<std::string> tracks(1);
   uint32_t usPerQuarter = uint32_t(60000000 / beatsPerMinute);
-  tempoTrack += '\0';
-  tempoTrack += "\xFF\x51\x03";
-  be(tempoTrack, usPerQuarter, 3);
-  tempoTrack += std::string("\0\xFF\x2F\0", 4);
+  tracks[0] += '\0';
+  tracks[0] += "\xFF\x51\x03";
+  be(tracks[0], usPerQuarter, 3);
+  tracks[0] += std::string("\0\xFF\x2F\0", 4);
 
-  noteTrack += '\0';
-  noteTrack += char(0xC0);
-  noteTrack += char(program & 0x7F);
-  uint32_t pending = 0;  // rest ticks before the next event
-  for (const MidiNote& n : notes) {
-    uint32_t ticks = uint32_t(n.quarters * division + 0.5);
-    if (n.key <= 0) {
-      pending += ticks;
-      continue;
+  for (const MidiPart& part : parts) {
+    std::string& t = tracks.emplace_back();
+    const char channel = char(part.channel & 0x0F);
+    t += '\0';
+    t += char(0xC0 | channel);
+    t += char(part.program & 0x7F);
+    uint32_t pending = 0;  // rest ticks before the next event
+    for (const MidiNote& n : part.notes) {
+      uint32_t ticks = uint32_t(n.quarters * division + 0.5);
+      if (n.key <= 0) {
+        pending += ticks;
+        continue;
+      }
+      varlen(t, pending);
+      t += char(0x90 | channel);
+      t += char(n.key & 0x7F);
+      t += char(std::clamp(part.velocity, 1, 127));
+      varlen(t, ticks);
+      t += char(0x80 | channel);
+      t += char(n.key & 0x7F);
+      t += char(0);
+      pending = 0;
     }
-    varlen(noteTrack, pending);
-    noteTrack += char(0x90);
-    noteTrack += char(n.key & 0x7F);
-    noteTrack += char(100);
-    varlen(noteTrack, ticks);
-    noteTrack += char(0x80);
-    noteTrack += char(n.key & 0x7F);
-    noteTrack += char(0);
-    pending = 0;
+    varlen(t, pending);
+    t += std::string("\xFF\x2F\0", 3);
   }
-  varlen(noteTrack, pending);
-  noteTrack += std::string("\xFF\x2F\0", 3);
 
   std::string file = "MThd";
   be(file, 6, 4);
   be(file, 1, 2);
-  be(file, 2, 2);
+  be(file, uint32_t(tracks.size()), 2);
   be(file, division, 2);
-  for (const std::string* t : {&tempoTrack, &noteTrack}) {
+  for (const std::string& t : tracks) {
     file += "MTrk";
-    be(file, uint32_t(t->size()), 4);
-    file += *t;
+    be(file, uint32_t(t.size()), 4);
+    file += t;
   }
   FILE* f = std::fopen(hostpath.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
   return std::fclose(f) == 0 && ok;
+}
+
+bool WriteMidiFile(const std::string& hostpath, const std::vector<MidiNote>& notes,
+                   int beatsPerMinute, int program) {
+  return WriteMidiSong(hostpath, {MidiPart{0, program, 100, notes}}, beatsPerMinute);
 }
 
 }  // namespace rt

@@ -335,3 +335,95 @@ TEST(MidiLength, FollowsTheTempoMapAndRefusesBrokenFiles) {
   EXPECT_EQ(MidiLengthMs(header(1, 0)), -1);
   EXPECT_EQ(MidiLengthMs(header(3, 96)), -1) << "no tracks at all";
 }
+
+// What the mixer sends to the device, as a player would hear it.
+namespace {
+struct Ohr {
+  static inline std::atomic<int> spitze{0};
+  static inline std::atomic<long> vollAusschlag{0}, proben{0};
+  Ohr() {
+    Mix_SetPostMix([](void*, Uint8* stream, int len) {
+      const auto* s = reinterpret_cast<const int16_t*>(stream);
+      for (int i = 0; i < len / 2; ++i) {
+        spitze = std::max<int>(spitze, std::abs(int(s[i])));
+        if (s[i] == 32767 || s[i] == -32768) ++vollAusschlag;
+      }
+      proben += len / 2;
+    }, nullptr);
+    Frisch();
+  }
+  ~Ohr() { Mix_SetPostMix(nullptr, nullptr); }
+  static void Frisch() { spitze = 0, vollAusschlag = 0, proben = 0; }
+  // Pumps events for a while; true as soon as the output is louder than `laut`, when asked to.
+  static bool Hoere(int ms, int laut = 1 << 30) {
+    for (int i = 0; i < ms / 10; ++i) {
+      if (spitze > laut) return true;
+      DoEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return spitze > laut;
+  }
+};
+}  // namespace
+
+// Chords at full velocity on four channels: the synthesizer's own level keeps even this below
+// full scale, where driving it at the mixer's full volume clips it.
+TEST_F(Audio, LoudMidiSongStaysBelowFullScale) {
+  if (access("/usr/share/sounds/sf2/FluidR3_GM.sf2", R_OK) != 0) GTEST_SKIP() << "no General MIDI soundfont";
+  std::vector<MidiPart> teile;
+  const int programme[] = {0, 48, 61, 19};
+  for (int k = 0; k < 4; ++k)
+    for (int stimme : {0, 4, 7})
+      teile.push_back({k, programme[k], 127, {{48 + 12 * (k % 2) + stimme, 1}, {53 + stimme, 1}, {55 + stimme, 2}}});
+  ASSERT_TRUE(WriteMidiSong(dir + "/laut.mid", teile, 120));
+  Ohr ohr;
+  ASSERT_EQ(mciSendString("open " + Win("laut.mid") + " alias vbSong", nullptr, 0), 0);
+  ASSERT_EQ(mciSendString("play vbSong", nullptr, 0), 0);
+  ASSERT_TRUE(Ohr::Hoere(5000, 3000)) << "the song is not heard";
+  Ohr::Frisch();
+  Ohr::Hoere(1500);
+  EXPECT_GT(Ohr::spitze, 3000);
+  EXPECT_EQ(Ohr::vollAusschlag, 0) << "of " << Ohr::proben << " samples";
+  ASSERT_EQ(mciSendString("close vbSong", nullptr, 0), 0);
+}
+
+// A song the speech decoder plays shares the mixer's silent carrier with speech: speech that
+// ends, and the speech library freed, leave the song playing.
+TEST_F(Audio, FreeingSpeechLeavesTheSongPlaying) {
+  ASSERT_TRUE(WriteWaveFile(dir + "/lied_adpcm.wav", Tone(3.0, 440, 1, 22050), 22050, 1, WaveCoding::MsAdpcm));
+  ASSERT_NE(BASS_Init(-1, 44100, 0, 0), 0);
+  ASSERT_NE(BASS_Start(), 0);
+  Ohr ohr;
+  ASSERT_EQ(mciSendString("open " + Win("lied_adpcm.wav") + " alias vbSong", nullptr, 0), 0);
+  ASSERT_EQ(mciSendString("play vbSong", nullptr, 0), 0);
+  ASSERT_TRUE(Ohr::Hoere(2000, 3000)) << "the song is not heard";
+  uint32_t sprache = BASS_StreamCreateFile(0, Win("short.wav"), 0, 0, 0);
+  ASSERT_NE(sprache, 0u);
+  ASSERT_NE(BASS_StreamPlay(sprache, 0, 0), 0);
+  Ohr::Hoere(200);
+  EXPECT_NE(BASS_StreamFree(sprache), 0);
+  EXPECT_NE(BASS_Free(), 0);
+  Ohr::Hoere(100);  // what was mixed before the free has gone out
+  Ohr::Frisch();
+  EXPECT_TRUE(Ohr::Hoere(500, 3000)) << "the song stopped with the speech";
+  ASSERT_EQ(mciSendString("close vbSong", nullptr, 0), 0);
+}
+
+// Two songs under two aliases on the one song channel: closing the one that no longer sounds
+// leaves the other's song playing.
+TEST_F(Audio, ClosingOneAliasLeavesTheOthersSong) {
+  ASSERT_TRUE(WriteWaveFile(dir + "/eins_adpcm.wav", Tone(3.0, 440, 1, 22050), 22050, 1, WaveCoding::MsAdpcm));
+  ASSERT_TRUE(WriteWaveFile(dir + "/zwei_adpcm.wav", Tone(3.0, 660, 1, 22050), 22050, 1, WaveCoding::MsAdpcm));
+  Ohr ohr;
+  ASSERT_EQ(mciSendString("open " + Win("eins_adpcm.wav") + " alias eins", nullptr, 0), 0);
+  ASSERT_EQ(mciSendString("play eins", nullptr, 0), 0);
+  ASSERT_TRUE(Ohr::Hoere(2000, 3000)) << "the first song is not heard";
+  ASSERT_EQ(mciSendString("open " + Win("zwei_adpcm.wav") + " alias zwei", nullptr, 0), 0);
+  ASSERT_EQ(mciSendString("play zwei", nullptr, 0), 0);
+  Ohr::Hoere(200);
+  ASSERT_EQ(mciSendString("close eins", nullptr, 0), 0);
+  Ohr::Hoere(100);
+  Ohr::Frisch();
+  EXPECT_TRUE(Ohr::Hoere(500, 3000)) << "closing the first alias silenced the second one's song";
+  ASSERT_EQ(mciSendString("close zwei", nullptr, 0), 0);
+}
