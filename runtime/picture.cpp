@@ -49,7 +49,7 @@ constexpr long kMostIconBytes = 8L << 20;
 constexpr long long kMostPixelsPerByte = 1024;
 
 bool Fits(long long w, long long h, long long most = kMaxPixels) {
-  return w > 0 && h > 0 && w * h <= most;
+  return w > 0 && h > 0 && w <= most / h;
 }
 
 // Why a picture is refused for its size, with the size: empty when it is not, and for no size at
@@ -57,7 +57,8 @@ bool Fits(long long w, long long h, long long most = kMaxPixels) {
 std::string SizeRefusal(long long w, long long h, long long fileBytes, long long most = kMaxPixels) {
   const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
   if (w <= 0 || h <= 0) return "";
-  if (fileBytes < w * h / kMostPixelsPerByte)
+  // Sides are 32-bit fields: their product fits unsigned.
+  if ((unsigned long long)std::max(fileBytes, 0LL) < (unsigned long long)w * (unsigned long long)h / kMostPixelsPerByte)
     return "claims " + size + " in " + std::to_string(fileBytes) + " bytes, too few for a picture of that size";
   if (!Fits(w, h, most)) return "is " + size + ", too large a picture";
   return "";

@@ -251,6 +251,11 @@ TEST_F(PictureFiles, PngInsideAnIconHasASizeLimit) {
   // Wider than any cursor: refused before its pixels are decoded.
   Write("wide.ico", samples::IconWithPng(samples::Png(2000, 2), 0, 2));
   EXPECT_EQ(LoadPicture(Win("wide.ico")), nullptr);
+  // Sides near 2^32, whose product no signed 64-bit number holds.
+  std::string riesig = samples::IconWithPng(samples::Png(1, 1), 0, 0);
+  for (size_t i = 0; i < 8; ++i) riesig[22 + 16 + i] = char(i % 4 == 0 ? 0xF0 : 0);
+  Write("riesig.ico", riesig);
+  EXPECT_EQ(LoadPicture(Win("riesig.ico")), nullptr);
 }
 
 TEST_F(PictureFiles, FilesBeyondTheReadLimitAreNotRead) {
