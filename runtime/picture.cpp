@@ -2,12 +2,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 // After <cstdio>: the header needs FILE.
 #include <jpeglib.h>
@@ -28,22 +32,33 @@ constexpr int kMaxIconSide = 1024;
 // The most pixels a JPEG may claim, at whatever scale it is decoded (16384 by 8192): its
 // decoder reads every one of them.
 constexpr long long kMaxJpegPixels = 1LL << 27;
-// What a JPEG's decoder may hold beside the file: the decoded picture and, for a progressive
-// one, all coefficients of the whole picture (36 MB for 12 megapixels).
+// What a JPEG's decoder may hold beside the file: the decoded picture and, for a file of several
+// scans (progressive, or one scan per component), all coefficients of the whole picture (36 MB
+// for 12 megapixels).
 constexpr long kMaxJpegWork = 48L << 20;
+// Every scan takes the decoder over all blocks of its components: thousands of scans of next to
+// nothing are minutes of work. Real progressive files have about ten, the library's own scripts
+// at most 60 (for ten components).
+constexpr int kMaxJpegScans = 100;
+// An icon's largest image (1024 by 1024 at 32 bits) takes 4 MB; with its smaller ones beside it a
+// real icon file stays well below this. What lies beyond is not read.
+constexpr long kMostIconBytes = 8L << 20;
 // A picture file holds at least a byte for every 1024 pixels it claims: the most compressed real
 // ones (a JPEG of one colour: a bit for each 8 by 8 block) hold twice that. Fewer bytes are a
 // header claiming a large picture over next to nothing.
 constexpr long long kMostPixelsPerByte = 1024;
 
 bool Fits(long long w, long long h, long long most = kMaxPixels) {
-  return w > 0 && h > 0 && w * h <= most;
+  return w > 0 && h > 0 && w <= most / h;
 }
 
-// Why a picture is refused for its size, with the size: empty when it is not.
+// Why a picture is refused for its size, with the size: empty when it is not, and for no size at
+// all (the decoder refuses that).
 std::string SizeRefusal(long long w, long long h, long long fileBytes, long long most = kMaxPixels) {
   const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
-  if (w > 0 && h > 0 && fileBytes < w * h / kMostPixelsPerByte)
+  if (w <= 0 || h <= 0) return "";
+  // Sides are 32-bit fields: their product fits unsigned.
+  if ((unsigned long long)std::max(fileBytes, 0LL) < (unsigned long long)w * (unsigned long long)h / kMostPixelsPerByte)
     return "claims " + size + " in " + std::to_string(fileBytes) + " bytes, too few for a picture of that size";
   if (!Fits(w, h, most)) return "is " + size + ", too large a picture";
   return "";
@@ -203,25 +218,82 @@ bool IsJpeg(const std::string& f) {
   return f.size() >= 3 && uint8_t(f[0]) == 0xFF && uint8_t(f[1]) == 0xD8 && uint8_t(f[2]) == 0xFF;
 }
 
+// A file the .bmp decoder reads through, up to where its header says the pixels end: padding
+// behind them is never read, nor a run-length stream that goes on without end. The decoder
+// reads run-length data a byte at a time: they come from a buffer of its own.
+struct BoundedFile {
+  int fd;
+  Sint64 at, end;
+  std::vector<uint8_t> buf = std::vector<uint8_t>(size_t(1) << 16);
+  Sint64 bufAt = 0;  // where in the file buf begins
+  size_t bufLen = 0;
+};
+BoundedFile& Bounded(SDL_RWops* rw) { return *static_cast<BoundedFile*>(rw->hidden.unknown.data1); }
+Sint64 SDLCALL BoundedSize(SDL_RWops* rw) { return Bounded(rw).end; }
+Sint64 SDLCALL BoundedSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  BoundedFile& b = Bounded(rw);
+  const Sint64 to = offset + (whence == RW_SEEK_CUR ? b.at : whence == RW_SEEK_END ? b.end : 0);
+  if (to < 0) return SDL_SetError("cannot seek before the file");
+  return b.at = to;
+}
+size_t SDLCALL BoundedRead(SDL_RWops* rw, void* into, size_t size, size_t count) {
+  BoundedFile& b = Bounded(rw);
+  if (size == 0 || b.at >= b.end) return 0;
+  size_t want = std::min(count, size_t(b.end - b.at) / size) * size, got = 0;
+  while (got < want) {
+    if (b.at < b.bufAt || b.at >= b.bufAt + Sint64(b.bufLen)) {
+      ssize_t n;
+      do n = pread(b.fd, b.buf.data(), b.buf.size(), off_t(b.at));
+      while (n < 0 && errno == EINTR);
+      if (n <= 0) break;
+      b.bufAt = b.at, b.bufLen = size_t(n);
+    }
+    const size_t from = size_t(b.at - b.bufAt), n = std::min(want - got, b.bufLen - from);
+    std::memcpy(static_cast<uint8_t*>(into) + got, b.buf.data() + from, n);
+    got += n, b.at += Sint64(n);
+  }
+  return got / size;
+}
+size_t SDLCALL NoWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+int SDLCALL BoundedClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
 // The size a .bmp header gives, read as the decoder reads it: 16-bit fields in the old
-// 12-byte header, else 32-bit ones with a negative height for top-down rows. The file's bytes
-// are let go once the decoder has read them.
-PicturePtr DecodeBmp(std::string& f, std::string& why) {
+// 12-byte header, else 32-bit ones with a negative height for top-down rows. Its pixels are read
+// straight from the file into the decoder's surface: a file padded far beyond them costs nothing.
+PicturePtr DecodeBmp(const std::string& head, std::FILE* file, long long fileBytes, std::string& why) {
   auto le = [&](size_t at, int n) {
     uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(f[at + size_t(i)]);
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | (at + size_t(i) < head.size() ? uint8_t(head[at + size_t(i)]) : 0);
     return v;
   };
+  const bool core = le(14, 4) == 12;
   long long w, h;
-  if (le(14, 4) == 12) {
+  if (core) {
     w = le(18, 2), h = le(20, 2);
   } else {
     w = int32_t(le(18, 4)), h = std::llabs(int32_t(le(22, 4)));
   }
-  if (!(why = SizeRefusal(w, h, (long long)f.size())).empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(f.data(), int(f.size()));
-  SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-  std::string().swap(f);
+  if (!(why = SizeRefusal(w, h, fileBytes)).empty() || w <= 0 || h <= 0) return nullptr;
+  // Rows of stored pixels, or of run-length pairs (two bytes for each pixel at the most, and a
+  // row's end), after the headers and the palette, wherever the header puts them.
+  const long long bits = core ? le(24, 2) : std::min<uint32_t>(le(28, 2), 32);
+  const bool runs = !core && (le(30, 4) == 1 || le(30, 4) == 2);
+  const long long row = runs ? 2 * w + 2 : (w * bits + 31) / 32 * 4;
+  constexpr long long kHeadersMost = 14 + 124 + 12 + 256 * 4;
+  BoundedFile bounded{fileno(file), 0, std::max<long long>(le(10, 4), kHeadersMost) + row * h + 2};
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = BoundedSize;
+  rw->seek = BoundedSeek;
+  rw->read = BoundedRead;
+  rw->write = NoWrite;
+  rw->close = BoundedClose;
+  rw->hidden.unknown.data1 = &bounded;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
   if (!loaded) return nullptr;
   PicturePtr pic = Fits(loaded->w, loaded->h) ? FromSdlSurface(loaded, false) : nullptr;
   SDL_FreeSurface(loaded);
@@ -236,6 +308,64 @@ struct JpegError {
 };
 void JpegFail(j_common_ptr c) { longjmp(reinterpret_cast<JpegError*>(c->err)->back, 1); }
 void JpegQuiet(j_common_ptr) {}
+
+std::string ScansRefusal() {
+  return "has more than " + std::to_string(kMaxJpegScans) + " scans, more than any real picture";
+}
+
+// The scans of a JPEG file, counted as its decoder finds them but without decoding any: after a
+// marker's segment the next marker is the next 0xFF followed by a byte other than 0 (an 0xFF of
+// the data) or 0xFF (filler). Counts no further than one past `most`.
+int JpegScans(std::FILE* file, int most) {
+  std::vector<uint8_t> chunk(size_t(1) << 16);
+  uint8_t* const buf = chunk.data();
+  size_t at = 0, end = 0;
+  auto more = [&] {
+    at = 0;
+    end = std::fread(buf, 1, chunk.size(), file);
+    return end > 0;
+  };
+  auto next = [&] { return at < end || more() ? int(buf[at++]) : EOF; };
+  std::rewind(file);
+  int scans = 0;
+  bool marker = false;  // an 0xFF was just read
+  while (scans <= most && (at < end || more())) {
+    if (!marker) {
+      const auto* ff = static_cast<const uint8_t*>(std::memchr(buf + at, 0xFF, end - at));
+      at = ff ? size_t(ff - buf) + 1 : end;
+      marker = ff != nullptr;
+      continue;
+    }
+    const int code = buf[at++];
+    if (code == 0xFF) continue;
+    marker = false;
+    if (code == 0xD9) break;                                                 // end of the image
+    if (code == 0 || code == 0x01 || (code >= 0xD0 && code <= 0xD8)) continue;  // no segment
+    const int hi = next(), lo = next();
+    if (lo == EOF || (hi << 8 | lo) < 2) break;
+    scans += code == 0xDA;
+    const size_t skip = size_t(hi << 8 | lo) - 2;
+    if (skip <= end - at) {
+      at += skip;
+    } else {
+      if (std::fseek(file, long(skip - (end - at)), SEEK_CUR) != 0) break;
+      at = end = 0;
+    }
+  }
+  return scans;
+}
+
+// What the decoder itself finds is bounded too, should it count scans the count above missed.
+struct JpegScanLimit {
+  jpeg_progress_mgr mgr;
+  bool exceeded = false;
+};
+void JpegCountScans(j_common_ptr c) {
+  auto* limit = reinterpret_cast<JpegScanLimit*>(c->progress);
+  if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number <= kMaxJpegScans) return;
+  limit->exceeded = true;
+  JpegFail(c);
+}
 
 // The reduction (1, 2, 4 or 8) a picture of w by h pixels is decoded at: the largest at which
 // it still covers what it is shown at, and at least the one at which it fits kMaxPixels.
@@ -252,17 +382,26 @@ int JpegScale(long long w, long long h, int shownW, int shownH) {
 // Decoded from the file as it is read: a large photo's bytes are never held whole. The size
 // comes from the decoder's own header read, so it is the size it will decode.
 PicturePtr DecodeJpeg(std::FILE* file, long long fileBytes, int shownW, int shownH, std::string& why) {
+  if (JpegScans(file, kMaxJpegScans) > kMaxJpegScans) {
+    why = ScansRefusal();
+    return nullptr;
+  }
+  std::rewind(file);
   jpeg_decompress_struct cinfo{};
   JpegError err{};
+  JpegScanLimit scans{};
   auto pic = std::make_shared<Picture>();
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegFail;
   err.mgr.output_message = JpegQuiet;
+  scans.mgr.progress_monitor = JpegCountScans;
   if (setjmp(err.back)) {
+    if (scans.exceeded) why = ScansRefusal();
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &scans.mgr;
   cinfo.mem->max_memory_to_use = kMaxJpegWork;
   jpeg_stdio_src(&cinfo, file);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
@@ -278,10 +417,15 @@ PicturePtr DecodeJpeg(std::FILE* file, long long fileBytes, int shownW, int show
     jpeg_calc_output_dimensions(&cinfo);
   }
   long long work = (long long)cinfo.output_width * cinfo.output_height * long(sizeof(Color));
-  for (int c = 0; cinfo.progressive_mode && c < cinfo.num_components; ++c)  // kept until the last scan
-    work += (long long)cinfo.comp_info[c].width_in_blocks * cinfo.comp_info[c].height_in_blocks * long(sizeof(JBLOCK));
+  const bool scanned = jpeg_has_multiple_scans(&cinfo);
+  for (int c = 0; scanned && c < cinfo.num_components; ++c) {  // kept until the last scan
+    const jpeg_component_info& k = cinfo.comp_info[c];
+    auto roundUp = [](long long n, long long to) { return (n + to - 1) / to * to; };
+    work += roundUp(k.width_in_blocks, k.h_samp_factor) * roundUp(k.height_in_blocks, k.v_samp_factor) * long(sizeof(JBLOCK));
+  }
   if (why.empty() && (scale == 0 || work > kMaxJpegWork))
-    why = SizeRefusal(fullW, fullH, fileBytes, 0) + (cinfo.progressive_mode ? " in progressive scans" : "");
+    why = SizeRefusal(fullW, fullH, fileBytes, 0) +
+          (!scanned ? "" : cinfo.progressive_mode ? " in progressive scans" : " in a scan per component");
   if (!why.empty()) {
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
@@ -339,18 +483,22 @@ PicturePtr DecodeJpeg(std::FILE* file, long long fileBytes, int shownW, int show
 PicturePtr LoadPicture(const std::string& winpath, int shownWidth, int shownHeight) {
   const std::string host = HostPath(winpath);
   std::FILE* file = FileExists(winpath) ? OpenRegularStream(host) : nullptr;
-  std::string bytes(26, '\0'), why;
-  if (file) bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  struct stat st {};
+  const bool read = file && fstat(fileno(file), &st) == 0;
+  const long long fileBytes = read ? (long long)st.st_size : 0;
+  std::string bytes(34, '\0'), why;
+  if (read) bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   PicturePtr pic;
-  bool read = file != nullptr;
-  try {
+  try {  // no other format is ever handed to a decoder
     if (read && IsJpeg(bytes)) {
-      struct stat st {};
+      pic = DecodeJpeg(file, fileBytes, shownWidth, shownHeight, why);
+    } else if (read && IsBmp(bytes)) {
+      pic = DecodeBmp(bytes, file, fileBytes, why);
+    } else if (read && IsIcon(bytes)) {
+      bytes.resize(size_t(std::min<long long>(fileBytes, kMostIconBytes)));
       std::rewind(file);
-      pic = DecodeJpeg(file, fstat(fileno(file), &st) == 0 ? (long long)st.st_size : 0, shownWidth, shownHeight, why);
-    } else if (read && (IsIcon(bytes) || IsBmp(bytes))) {
-      read = ReadFileBytes(winpath, bytes);  // no other format is ever handed to a decoder
-      if (read) pic = IsIcon(bytes) ? DecodeIcon(bytes, why) : DecodeBmp(bytes, why);
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+      pic = DecodeIcon(bytes, why);
     }
   } catch (const std::bad_alloc&) {
     pic = nullptr;

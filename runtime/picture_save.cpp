@@ -39,7 +39,8 @@ struct JpegWriteError {
 void JpegWriteFail(j_common_ptr c) { longjmp(reinterpret_cast<JpegWriteError*>(c->err)->back, 1); }
 }  // namespace
 
-bool WriteJpegRows(const std::string& hostpath, int width, int height, const JpegRow& row, int quality) {
+bool WriteJpegRows(const std::string& hostpath, int width, int height, const JpegRow& row, int quality,
+                   bool progressive) {
   if (width <= 0 || height <= 0 || width > 65500 || height > 65500) return false;
   std::FILE* f = std::fopen(hostpath.c_str(), "wb");
   if (!f) return false;
@@ -61,6 +62,7 @@ bool WriteJpegRows(const std::string& hostpath, int width, int height, const Jpe
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   for (int y = 0; y < height; ++y) {
     row(y, rgb.data());

@@ -118,6 +118,44 @@ inline std::string JpegWithFillByte(uint16_t w, uint16_t h) {
   return j;
 }
 
+// A JPEG of w by h pixels in blocks of one grey, coded with one-bit Huffman codes so that every
+// scan is nothing but zero bytes. A sequential one has a scan for each component, and so keeps
+// all their coefficients until the last; a progressive one has a DC scan and then `acScans`
+// scans of end-of-band runs over a component each.
+inline std::string JpegInScans(uint16_t w, uint16_t h, int components, bool progressive, int acScans = 0) {
+  const size_t blocks = size_t((w + 7) / 8) * size_t((h + 7) / 8);
+  std::string j = "\xff\xd8";
+  j += "\xff\xdb";
+  Be(j, 67, 2), j += '\0', j.append(64, '\1');
+  j += progressive ? "\xff\xc2" : "\xff\xc0";
+  Be(j, uint32_t(8 + 3 * components), 2), j += '\x08', Be(j, h, 2), Be(j, w, 2), j += char(components);
+  for (int c = 1; c <= components; ++c) j += char(c), j += '\x11', j += '\0';
+  // Code 0 is a DC difference of 0 and, for AC, the end of a band: in progressive scans, a run
+  // of 2^14 bands (with 14 extra bits).
+  j += "\xff\xc4";
+  Be(j, 2 + 2 * 17 + 2, 2);
+  for (const char table : {'\x00', '\x10'}) {
+    j += table, j += '\1', j.append(15, '\0');
+    j += table == '\x00' ? '\0' : progressive ? '\xe0' : '\0';
+  }
+  auto scan = [&](const std::vector<int>& ids, int ss, int se, size_t bytes) {
+    j += "\xff\xda";
+    Be(j, uint32_t(6 + 2 * ids.size()), 2), j += char(ids.size());
+    for (int id : ids) j += char(id), j += '\0';
+    j += char(ss), j += char(se), j += '\0';
+    j.append(bytes, '\0');
+  };
+  if (progressive) {
+    std::vector<int> all;
+    for (int c = 1; c <= components; ++c) all.push_back(c);
+    scan(all, 0, 0, (blocks * size_t(components) + 7) / 8);
+    for (int i = 0; i < acScans; ++i) scan({1 + i % components}, 1, 63, ((blocks + 16383) / 16384 * 15 + 7) / 8);
+  } else {
+    for (int c = 1; c <= components; ++c) scan({c}, 0, 63, (blocks * 2 + 7) / 8);
+  }
+  return j + "\xff\xd9";
+}
+
 inline uint32_t Crc32(const std::string& s, size_t from = 0) {
   uint32_t c = 0xFFFFFFFFu;
   for (size_t i = from; i < s.size(); ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +251,11 @@ TEST_F(PictureFiles, PngInsideAnIconHasASizeLimit) {
   // Wider than any cursor: refused before its pixels are decoded.
   Write("wide.ico", samples::IconWithPng(samples::Png(2000, 2), 0, 2));
   EXPECT_EQ(LoadPicture(Win("wide.ico")), nullptr);
+  // Sides near 2^32, whose product no signed 64-bit number holds.
+  std::string riesig = samples::IconWithPng(samples::Png(1, 1), 0, 0);
+  for (size_t i = 0; i < 8; ++i) riesig[22 + 16 + i] = char(i % 4 == 0 ? 0xF0 : 0);
+  Write("riesig.ico", riesig);
+  EXPECT_EQ(LoadPicture(Win("riesig.ico")), nullptr);
 }
 
 TEST_F(PictureFiles, FilesBeyondTheReadLimitAreNotRead) {
@@ -331,4 +337,65 @@ TEST_F(PictureFiles, APictureRefusedForItsSizeSaysItsSize) {
     EXPECT_NE(meldung.find(groesse), std::string::npos) << meldung;
     EXPECT_EQ(meldung.find("not a readable"), std::string::npos) << meldung;
   }
+}
+
+// Each scan takes the decoder over every block of the picture: a file of thousands of scans of
+// next to nothing is minutes of work. It is refused for them, on one line; real progressive files
+// (about ten scans) load.
+TEST_F(PictureFiles, AJpegOfThousandsOfScansIsRefusedForThem) {
+  Write("scans.jpg", samples::JpegInScans(64, 64, 1, true, 2000));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadPicture(Win("scans.jpg")), nullptr);
+  const std::string meldung = testing::internal::GetCapturedStderr();
+  EXPECT_NE(meldung.find("scans"), std::string::npos) << meldung;
+  EXPECT_EQ(std::count(meldung.begin(), meldung.end(), '\n'), 1) << meldung;
+
+  Write("progressiv.jpg", samples::ProgressiveJpeg());
+  PicturePtr p = LoadPicture(Win("progressiv.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 16);
+  ASSERT_TRUE(WriteJpegRows(Host("foto.jpg"), 300, 200, [](int y, uint8_t* rgb) {
+    for (int x = 0; x < 300; ++x) rgb[3 * x] = uint8_t(x), rgb[3 * x + 1] = uint8_t(y), rgb[3 * x + 2] = uint8_t(x ^ y);
+  }, 90, true));
+  p = LoadPicture(Win("foto.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 300);
+}
+
+// A sequential JPEG whose components come in scans of their own keeps all their coefficients
+// until the last scan, as a progressive one does: for 4 components of 5.9 megapixels, 47 MB
+// beside the picture.
+TEST_F(PictureFiles, AJpegOfAScanPerComponentCountsItsCoefficients) {
+  Write("getrennt.jpg", samples::JpegInScans(2800, 2100, 4, false));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadPicture(Win("getrennt.jpg")), nullptr);
+  const std::string meldung = testing::internal::GetCapturedStderr();
+  EXPECT_NE(meldung.find("2800 x 2100"), std::string::npos) << meldung;
+
+  Write("klein.jpg", samples::JpegInScans(640, 480, 4, false));
+  PicturePtr p = LoadPicture(Win("klein.jpg"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 640);
+}
+
+// Bytes behind a picture's pixels (up to the largest file read) are never held: with far less
+// memory to spare than the files' sizes, a .bmp and an icon padded so load.
+TEST_F(PictureFiles, PaddingBehindAPicturesPixelsIsNotHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  Picture bild;
+  bild.width = 1000, bild.height = 1000;
+  bild.pixels.assign(size_t(bild.width) * bild.height, vbRed);
+  ASSERT_TRUE(SavePictureBmp(bild, Host("gepolstert.bmp")));
+  Write("gepolstert.ico", Icon32(64, 64, [](int, int) { return 0xFF00FF00u; }));
+  for (const char* name : {"gepolstert.bmp", "gepolstert.ico"}) fs::resize_file(Host(name), kLargestFileRead);
+  const int status = testing_support::InChildWithMemoryToSpare(size_t(32) << 20, [&] {
+    const PicturePtr b = LoadPicture(Win("gepolstert.bmp")), i = LoadPicture(Win("gepolstert.ico"));
+    return (b && b->width == 1000 && b->At(999, 999) == vbRed ? 0 : 1) | (i && i->At(63, 63) == vbGreen ? 0 : 2);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the padded .bmp did not load";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the padded icon did not load";
+#endif
 }
