@@ -77,11 +77,15 @@ struct Sicherung {
 
 // An item saved under another game folder (one moved or copied since, or content that switched
 // between the CD and the program folder) is today's file of that name, when the items folder
-// holds one: scripts compare full paths.
+// holds one: scripts compare full paths. The name is what follows the last separator of either
+// kind, and one holding ".." is never looked for, so that a save file cannot make the game take
+// a file from beside its items folder.
 std::string HeutigerGegenstand(const std::string& gespeichert) {
-  const std::string name = DateiName(gespeichert);
-  const std::string ordner = gespeichert.substr(0, gespeichert.size() - name.size());
-  if (name.empty() || rt::UCase(ordner) == rt::UCase(GegenstandPfad) || !rt::FileExists(GegenstandPfad + name))
+  const std::string ordner = gespeichert.substr(0, gespeichert.size() - DateiName(gespeichert).size());
+  if (rt::UCase(ordner) == rt::UCase(GegenstandPfad)) return gespeichert;
+  const size_t trenner = gespeichert.find_last_of("\\/");
+  const std::string name = trenner == std::string::npos ? gespeichert : gespeichert.substr(trenner + 1);
+  if (name.empty() || name.find("..") != std::string::npos || !rt::FileExists(GegenstandPfad + name))
     return gespeichert;
   return GegenstandPfad + name;
 }

@@ -266,6 +266,38 @@ TEST_F(Speichern, GegenstaendeAusEinemVerschobenenSpielordner) {
   EXPECT_NE(Text().find(GegenstandPfad + "schluessel.bmp\r\n" + alt + "verloren.bmp\r\n"), std::string::npos);
 }
 
+// A hostile save names its items with parent folders and slashes: only the name after the last
+// separator of either kind is looked for in the items folder, so nothing is taken from beside
+// it. A name found nowhere, and one saved under today's items folder, stay as saved.
+TEST_F(Speichern, GegenstaendeBleibenImGegenstandsordner) {
+  // Deep enough for the names below to reach files that the test makes beside the items folder.
+  const fs::path items = ordner / "a" / "b" / "c" / "items";
+  GegenstandPfad = rt::WinPath(items.string()) + "\\";
+  fs::create_directories(items / ".." / ".." / "outside");
+  fs::create_directories(items / ".." / ".." / ".." / ".." / "etc");
+  Flaeche(items / ".." / ".." / "outside" / "secret.bmp", 48, 48, rt::vbRed);
+  std::ofstream(items / ".." / ".." / ".." / ".." / "etc" / "passwd") << "root:x:0:0\n";
+  Flaeche(items / "apfel.bmp", 48, 48, rt::vbYellow);
+
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"D:\\old\\items\\../../outside/secret.bmp", ""},
+      {"../../../../etc/passwd", ""},
+      {"D:\\old\\items\\../../outside/apfel.bmp", GegenstandPfad + "apfel.bmp"},
+      {"D:/old/items/apfel.bmp", GegenstandPfad + "apfel.bmp"},
+      {GegenstandPfad + "../../outside/secret.bmp", ""},
+  };
+  Zustand("Zwei.lsd", {}, {}, 0);
+  for (const auto& [gespeichert, heute] : faelle) Gegenstaende[size_t(++LetzterGegenstand)] = gespeichert;
+  Schreibe("feind.xtc", Text());
+  Zustand("Start.lsd", {}, {}, 0);
+  ASSERT_TRUE(SpielstandLaden(SpeicherOrdner() + "feind.xtc"));
+  ASSERT_EQ(LetzterGegenstand, int32_t(faelle.size()) - 1);
+  for (size_t i = 0; i < faelle.size(); ++i) {
+    const auto& [gespeichert, heute] = faelle[i];
+    EXPECT_EQ(Gegenstaende[i], heute.empty() ? gespeichert : heute) << gespeichert;
+  }
+}
+
 TEST_F(Speichern, DerPickerUndSeineNamen) {
   EXPECT_EQ(DialogName("Spiel.XTC"), "Spiel.XTC");
   EXPECT_EQ(DialogName("Spiel.Xtc"), "Spiel.Xtc");
