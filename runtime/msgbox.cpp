@@ -41,6 +41,14 @@ size_t BreakAt(const std::string& line, size_t from, size_t width) {
   }
   return from + width;
 }
+
+// The light colours of the game's own windows and buttons, in place of SDL's dark ones; the
+// pointed button's caption takes the selection's blue.
+constexpr SDL_MessageBoxColor BoxColor(Color c) {
+  return {uint8_t(c & 0xFF), uint8_t(c >> 8 & 0xFF), uint8_t(c >> 16 & 0xFF)};
+}
+constexpr SDL_MessageBoxColorScheme kClassicColors{
+    {BoxColor(kButtonFace), BoxColor(RGB(0, 0, 0)), BoxColor(kDarkShadow), BoxColor(kButtonFace), BoxColor(kSelection)}};
 }  // namespace
 
 // The box grows with its longest line and the helper that draws it fails on a very wide one,
@@ -104,7 +112,8 @@ int MsgBox(const std::string& text, int buttons, const std::string& title) {
   const bool shown = EnsureRuntime() && ShowsWindows();
   if (shown)
     if (Form* a = ActiveForm()) parent = a->impl()->window;
-  const SDL_MessageBoxData data{flags, parent, utfTitle.c_str(), utfText.c_str(), int(bs.size()), bs.data(), nullptr};
+  const SDL_MessageBoxData data{flags, parent, utfTitle.c_str(), utfText.c_str(), int(bs.size()), bs.data(),
+                                &kClassicColors};
   int chosen = -1;
   const ForkedHelpersEndWithUs helper;  // SDL draws the box in a child process
   const BoxKeyboard keyboard(parent);

@@ -6,8 +6,10 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "build_folder.h"
+#include "engine/minispiel.h"
 #include "engine/module2.h"
 #include "engine/rooms.h"
 #include "szenen_test.h"
@@ -181,6 +183,30 @@ TEST_F(Geschichte, EineFrecheAntwortMachtBoese) {
   EXPECT_TRUE(MerkerTesten("B\xD6SE"));
   Klicke(130, 300, {4});
   EXPECT_TRUE(Getragen().empty());
+}
+
+// Bruno's game of Memory opens over the dialogue: both faces stand in their frames behind it,
+// not the empty black frames that the choice's band leaves when it closes.
+int schwarzHinterMemory = -1;
+
+TEST_F(Geschichte, BrunosMemoryVorBeidenGesichtern) {
+  const Minispiele alt = MinispielFenster();
+  MinispielFenster().MEMORY = [] {
+    const std::vector<rt::Color>& schirm = Form1().Picture1.ScreenPixels();
+    schwarzHinterMemory = 0;
+    for (const auto& [x0, y0] : {std::pair{30, 20}, std::pair{520, 340}})
+      for (int y = y0; y < y0 + 120; ++y)
+        for (int x = x0; x < x0 + 90; ++x) schwarzHinterMemory += schirm[size_t(y) * 640 + size_t(x)] == rt::vbBlack;
+    SpielErgebnis = std::string("L");
+  };
+  f.Show();
+  Pumpe();
+  Klicke(322, 130);
+  Klicke(130, 300, {3, 4});  // a round of Memory, then goodbye
+  MinispielFenster() = alt;
+  EXPECT_FALSE(MerkerTesten("MEMORY_BRUNO"));
+  ASSERT_GE(schwarzHinterMemory, 0) << "no game of Memory";
+  EXPECT_LT(schwarzHinterMemory, 2 * 90 * 120 / 10) << "black pixels in the two frames";
 }
 
 // Every room that a click, an item or a dialogue answer leads to from the village square, and

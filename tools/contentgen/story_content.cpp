@@ -261,12 +261,12 @@ void Mp3(const Ziel& z, const std::string& name, const std::vector<int16_t>& s) 
 
 // ---- Scripts ---------------------------------------------------------------------------------
 
-// Both faces before every line and every choice of a dialogue: the text band closes onto the
-// scene as the frames left it, without the faces.
+// Both faces before every line, every choice and every game of a dialogue: the text band closes
+// onto the scene as the frames left it, without the faces, and a game's window stands over it.
 Skr MitGesichtern(const Skr& s) {
   Skr aus;
   for (const Befehl& b : s) {
-    if (b.op == 2 || b.op == 24) aus.insert(aus.end(), {Held(), Bruno()});
+    if (b.op == 2 || b.op == 24 || b.op == 27) aus.insert(aus.end(), {Held(), Bruno()});
     aus.push_back(b);
   }
   return aus;

@@ -123,6 +123,11 @@ box=$(box_of) || fail "F7 showed no message box"
 sleep 0.5
 shot message_box root
 check msgbox "$box" title 0 0 - - "$scene"
+# Drawn in the light grey of the game's other windows, not in the box helper's own dark colours.
+read -r bx by bw bh <<<"$(where "$box")"
+hell=$(count message_box "${bw}x${bh}+${bx}+${by}" "rgb(212,208,200)")
+[ "$hell" -gt $((bw * bh / 2)) ] || wrong "the message box is not light grey ($hell of $((bw * bh)) pixels)"
+echo "message box: $hell of $((bw * bh)) pixels light grey"
 has_focus "$box" || wrong "the message box does not have the keyboard"
 tap Return  # to whatever has the keyboard: the box
 box_gone || wrong "Return did not answer the message box"
