@@ -295,6 +295,14 @@ bool ProbeMedia(const std::string& hostpath, MediaInfo& info) {
     info.file = std::move(file);
     return true;
   }
+  // Sound alone is a song: its decoder must take what the header says, or the song would play
+  // silence for its length.
+  AVCodecContext* dec = OpenDecoder(fmt->streams[sound]);
+  if (!dec) {
+    info.fault = MediaFault::NoDecoder;
+    return false;
+  }
+  avcodec_free_context(&dec);
   info.lengthMs = HeaderLengthMs(fmt);
   if (info.lengthMs < 0) info.lengthMs = PacketLengthMs(fmt);
   return true;
