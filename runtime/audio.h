@@ -85,7 +85,8 @@ struct MidiPart {
 bool WriteMidiSong(const std::string& hostpath, const std::vector<MidiPart>& parts, int beatsPerMinute);
 // A video of frames drawn by `frame` (0x00BBGGRR pixels, width x height, one call per frame)
 // with an optional tone as its sound. Container by extension: .mpg (MPEG-1 with MPEG audio
-// layer 2), .m1v (the MPEG-1 video stream alone, no sound) or .avi (MPEG-4 part 2 with PCM).
+// layer 2), .m1v (the MPEG-1 video stream alone, no sound), .avi (MPEG-4 part 2 with PCM) or
+// .mp4 (H.264 with AAC; false when FFmpeg has no H.264 encoder).
 using FramePainter = void (*)(int index, int width, int height, std::vector<int32_t>& pixels);
 bool WriteVideoFile(const std::string& hostpath, int width, int height, int fps, int frames,
                     FramePainter frame, double toneHz = 0);

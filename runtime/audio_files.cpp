@@ -1,4 +1,6 @@
 // Writing sound and video files for the content generator and the tests.
+#include <strings.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -193,7 +195,7 @@ bool WriteMp3File(const std::string& hostpath, const std::vector<int16_t>& sampl
 
 namespace {
 
-struct VideoSetup { int width, height, fps; bool mpeg1; };
+struct VideoSetup { int width, height, fps; bool bFrames; };
 void SetupVideo(AVCodecContext* c, void* arg) {
   auto* v = static_cast<VideoSetup*>(arg);
   c->width = v->width;
@@ -203,7 +205,12 @@ void SetupVideo(AVCodecContext* c, void* arg) {
   c->pix_fmt = AV_PIX_FMT_YUV420P;
   c->gop_size = 12;
   c->bit_rate = 2000000;
-  c->max_b_frames = v->mpeg1 ? 2 : 0;
+  c->max_b_frames = v->bFrames ? 2 : 0;
+}
+
+bool EndsWith(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, end) == 0;
 }
 
 }  // namespace
@@ -211,21 +218,19 @@ void SetupVideo(AVCodecContext* c, void* arg) {
 bool WriteVideoFile(const std::string& hostpath, int width, int height, int fps, int frames,
                     FramePainter frame, double toneHz) {
   if (width <= 0 || height <= 0 || fps <= 0 || frames <= 0 || !frame || !ffmpeg::Available()) return false;
-  bool mpeg1 = hostpath.size() >= 4 &&
-               strcasecmp(hostpath.c_str() + hostpath.size() - 4, ".avi") != 0;
+  av_log_set_level(AV_LOG_FATAL);  // the H.264 encoder reports on every file it writes
+  const bool avi = EndsWith(hostpath, ".avi"), mp4 = EndsWith(hostpath, ".mp4");
+  const AVCodecID video = avi ? AV_CODEC_ID_MPEG4 : mp4 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG1VIDEO;
+  const AVCodecID audio = avi ? AV_CODEC_ID_PCM_S16LE : mp4 ? AV_CODEC_ID_AAC : AV_CODEC_ID_MP2;
   Muxer m;
   Encoder ve, ae;
-  VideoSetup vs{width, height, fps, mpeg1};
+  VideoSetup vs{width, height, fps, !avi};
   if (!m.Open(hostpath)) return false;
-  if (!m.AddStream(ve, avcodec_find_encoder(mpeg1 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4),
-                   SetupVideo, &vs))
-    return false;
+  if (!m.AddStream(ve, avcodec_find_encoder(video), SetupVideo, &vs)) return false;
   const int rate = 44100, channels = 2;
   AudioSetup as{rate, channels, 128000};
   bool sound = toneHz > 0;
-  if (sound && !m.AddStream(ae, avcodec_find_encoder(mpeg1 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE),
-                            SetupAudio, &as))
-    return false;
+  if (sound && !m.AddStream(ae, avcodec_find_encoder(audio), SetupAudio, &as)) return false;
   if (!m.Start(hostpath)) return false;
 
   std::vector<int16_t> tone;

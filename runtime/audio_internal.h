@@ -70,7 +70,8 @@ enum class SoundKind { Other, Wave, Mp3 };
 SoundKind SoundFileKind(const std::string& hostpath);
 // Whether every format chunk of a wave file describes sound that can play: 1 to 8 channels at
 // 1000 to 384000 samples a second (0 channels end the process in the mixer; a rate of 1 asks
-// for gigabytes when converted) and, for the music reader, an encoding it knows.
+// for gigabytes when converted), ADPCM blocks that hold what the format says and, for the
+// music reader, an encoding it knows.
 bool WaveHeaderPlayable(const std::string& hostpath, bool plainEncodingsOnly);
 
 // Why SoundFileKind found no wave or mp3 sound in a file, in the words of TellRefused.

@@ -414,8 +414,7 @@ int Open(const std::string& args) {
     if (info.hasVideo && type != "waveaudio") {
       d->backend = Backend::Video;
       d->video = std::make_unique<VideoPlayer>();
-      MediaFault fault = MediaFault::None;
-      if (!d->video->Open(d->host, &fault)) return refuse(MediaFaultText(fault));
+      if (!d->video->Open(info)) return refuse(MediaFaultText(info));
       d->video->SetParent(o.hasParent ? intptr_t(o.parent) : 0);
     } else if (!info.hasAudio) {
       return refuse(MediaFaultText(MediaFault::NoSound));

@@ -11,6 +11,22 @@
 #include "runtime/internal.h"
 
 namespace rt::audio_detail {
+namespace {
+
+// ADPCM blocks begin with a header for each channel (7 bytes in Microsoft's coding, 4 in
+// IMA's), and the format tells how many samples a block holds. A block align that holds no
+// header, or other samples than the format says, describes no data the decoder can decode:
+// the song or speech would play as silence. The mixer's own wave reader refuses these too.
+bool AdpcmBlocksFit(uint32_t tag, uint32_t channels, uint32_t align, uint32_t bits, uint32_t samplesPerBlock) {
+  if (tag != 2 && tag != 0x11) return true;
+  const uint32_t head = (tag == 2 ? 7 : 4) * channels;
+  if (align < head) return false;
+  if (samplesPerBlock == 0) return true;  // not given
+  if (tag == 2) return samplesPerBlock == (align - head) * 2 / channels + 2;
+  return bits < 2 || bits > 5 || samplesPerBlock == (align - head) / (bits * channels) * 8 + 1;
+}
+
+}  // namespace
 
 // The decoders read a wave file's header themselves and trust it; every format chunk (the
 // music reader keeps the last one, the effect reader the first) must describe sound that can
@@ -34,14 +50,17 @@ bool WaveHeaderPlayable(const std::string& host, bool plainEncodingsOnly) {
     if (len == 0) break;  // where the mixer stops reading as well
     long next = std::ftell(f) + long(len) + long(len & 1);
     if (std::memcmp(c, "fmt ", 4) == 0) {
-      unsigned char fmt[16] = {};
-      ok = len >= 16 && std::fread(fmt, 1, 16, f) == 16;
+      unsigned char fmt[20] = {};
+      const size_t n = len >= 20 ? 20 : 16;
+      ok = len >= 16 && std::fread(fmt, 1, n, f) == n;
       const uint32_t tag = le(fmt, 2), channels = le(fmt + 2, 2), rate = le(fmt + 4, 4);
       const uint32_t align = le(fmt + 12, 2), bits = le(fmt + 14, 2);
+      // The extension after the basic fields: its size, then ADPCM's samples per block.
+      const uint32_t samplesPerBlock = n == 20 && le(fmt + 16, 2) >= 2 ? le(fmt + 18, 2) : 0;
       const bool plain = (tag == 1 || tag == 3 || tag == 6 || tag == 7 || tag == 0xFFFE) &&
                          (bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64);
       ok = ok && (plain || !plainEncodingsOnly) && channels >= 1 && channels <= 8 && rate >= 1000 &&
-           rate <= 384000 && align > 0;
+           rate <= 384000 && align > 0 && AdpcmBlocksFit(tag, channels, align, bits, samplesPerBlock);
       format = true;
     } else if (std::memcmp(c, "data", 4) == 0) {
       data = true;

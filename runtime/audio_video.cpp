@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "runtime/audio_internal.h"
@@ -76,9 +79,8 @@ bool HookVideoSound() {
 }
 
 void QuietFfmpeg() {
-  static bool done = false;
-  if (!done) av_log_set_level(AV_LOG_FATAL);
-  done = true;
+  static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+  (void)quiet;
 }
 
 bool IsMovingPicture(const AVStream* s) {
@@ -92,13 +94,52 @@ bool PlayableSound(const AVStream* s) {
          p->ch_layout.nb_channels <= 8 && p->sample_rate >= 1000 && p->sample_rate <= 384000;
 }
 
-AVCodecContext* OpenDecoder(const AVStream* s) {
+int FirstMovingPicture(const AVFormatContext* fmt) {
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (IsMovingPicture(fmt->streams[i])) return int(i);
+  return -1;
+}
+
+int FirstSound(const AVFormatContext* fmt) {
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (PlayableSound(fmt->streams[i])) return int(i);
+  return -1;
+}
+
+// The most pixels a film's frame may have as decoded: a decoder keeps several frames (up to
+// 16 for H.264), besides the two the player holds, and a film must not take the game above
+// 100 MB. A 2K frame (1920 by 1080 or 2048 by 1152) fits.
+constexpr int64_t kMaxFramePixels = 2048 * 1152;
+
+// Films show in the scene's 640 by 480. A decoder that decodes at half, a quarter or an eighth
+// of the size (MPEG-1 and 2, MPEG-4 part 2, MJPEG and others) takes larger frames at the
+// smallest of those that still covers the scene; -1 when the frames stay above
+// kMaxFramePixels even so.
+int Reduction(int maxLowres, int w, int h) {
+  w = std::max(w, 0), h = std::max(h, 0);
+  auto pixels = [&](int l) { return int64_t((w + (1 << l) - 1) >> l) * ((h + (1 << l) - 1) >> l); };
+  int l = 0;
+  while (l < maxLowres && (pixels(l) > kMaxFramePixels || ((w >> (l + 1)) >= 640 && (h >> (l + 1)) >= 480))) ++l;
+  return pixels(l) > kMaxFramePixels ? -1 : l;
+}
+
+// `lowres`: the reduction a video decoder decodes at.
+AVCodecContext* OpenDecoder(const AVStream* s, int lowres = 0) {
   const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
   if (!codec) return nullptr;
   AVCodecContext* c = avcodec_alloc_context3(codec);
   if (!c) return nullptr;
-  if (avcodec_parameters_to_context(c, s->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0)
+  if (avcodec_parameters_to_context(c, s->codecpar) < 0) {
     avcodec_free_context(&c);
+    return nullptr;
+  }
+  if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+    c->lowres = lowres;
+    // Frames that grow later in the stream meet the same limit (the decoder checks full sizes,
+    // some rounded up).
+    c->max_pixels = (kMaxFramePixels + kMaxFramePixels / 4) << (2 * lowres);
+  }
+  if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
   return c;
 }
 
@@ -150,17 +191,64 @@ int64_t ToMs(int64_t ts, AVRational tb) {
   return av_rescale_q(ts, tb, AVRational{1, 1000});
 }
 
-struct Input {
+// The length in ms the file's header gives: the container's, else the longest stream's; -1 when
+// it gives none, or only a guess from the bit rate (a stream without a container: a few
+// milliseconds for seconds of film).
+int64_t HeaderLengthMs(const AVFormatContext* fmt) {
+  if (fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return -1;
+  if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
+  int64_t best = -1;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+    const AVStream* s = fmt->streams[i];
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0) best = std::max(best, ToMs(s->duration, s->time_base));
+  }
+  return best;
+}
+
+// The length in ms by reading every packet to the end of the file; `sofar` follows it as it
+// grows, and `stop` ends the reading early.
+int64_t PacketLengthMs(AVFormatContext* fmt, std::atomic<int64_t>* sofar = nullptr,
+                       const std::atomic<bool>* stop = nullptr) {
+  const int64_t origin = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
+  AVPacket* pkt = av_packet_alloc();
+  int64_t best = 0;
+  for (unsigned n = 0; pkt && !(stop && *stop) && av_read_frame(fmt, pkt) >= 0; ++n) {
+    const AVStream* s = fmt->streams[pkt->stream_index];
+    // A bare video stream stamps its packets with decoding times only.
+    const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (ts != AV_NOPTS_VALUE)
+      best = std::max(best, ToMs(ts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
+    av_packet_unref(pkt);
+    if (sofar && n % 256 == 0) *sofar = best;
+  }
+  av_packet_free(&pkt);
+  if (sofar) *sofar = best;
+  return best;
+}
+
+}  // namespace
+
+struct MediaFile {
   AVFormatContext* fmt = nullptr;
-  ~Input() { avformat_close_input(&fmt); }
-  MediaFault Open(const std::string& host) {
+  std::string host;
+  ~MediaFile() { avformat_close_input(&fmt); }
+  MediaFault Open(const std::string& hostpath) {
+    host = hostpath;
     if (!ffmpeg::Available()) return MediaFault::NoDecoder;
     QuietFfmpeg();
     // The demuxer opens the file by its name, which it also reads the format's hint from.
     if (!IsRegularFile(host)) return MediaFault::CannotOpen;
     const int r = avformat_open_input(&fmt, host.c_str(), nullptr, nullptr);
     if (r == AVERROR(EACCES) || r == AVERROR(ENOENT) || r == AVERROR(EISDIR)) return MediaFault::CannotOpen;
-    if (r < 0 || avformat_find_stream_info(fmt, nullptr) < 0) return MediaFault::NotRecognised;
+    if (r < 0) return MediaFault::NotRecognised;
+    // Finding the streams' parameters would decode a film's first frames at whatever size they
+    // claim; its player decodes them within its limits.
+    std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+      if (fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) av_dict_set(&options[i], "skip_frame", "all", 0);
+    const int found = avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
+    for (AVDictionary*& o : options) av_dict_free(&o);
+    if (found < 0) return MediaFault::NotRecognised;
     // A picture file reads as a film of one frame.
     const std::string name = fmt->iformat->name;
     if (name.rfind("image2", 0) == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0))
@@ -168,38 +256,6 @@ struct Input {
     return MediaFault::None;
   }
 };
-
-// The length in ms: the container's, else the longest stream's, else by reading every packet.
-// A length guessed from the bit rate (a stream without a container: a few milliseconds for
-// seconds of film) is not taken; the packets are read then too. Reading leaves the file at its
-// end: `rewound` tells whether it is back at its start.
-int64_t FileLengthMs(AVFormatContext* fmt, bool& rewound) {
-  rewound = true;
-  const bool guessed = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-  if (!guessed && fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) return fmt->duration / 1000;
-  int64_t best = -1;
-  for (unsigned i = 0; i < fmt->nb_streams && !guessed; ++i) {
-    const AVStream* s = fmt->streams[i];
-    if (s->duration != AV_NOPTS_VALUE && s->duration > 0) best = std::max(best, ToMs(s->duration, s->time_base));
-  }
-  if (best >= 0) return best;
-  int64_t origin = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
-  AVPacket* pkt = av_packet_alloc();
-  best = 0;
-  rewound = false;
-  while (pkt && av_read_frame(fmt, pkt) >= 0) {
-    const AVStream* s = fmt->streams[pkt->stream_index];
-    // A bare video stream stamps its packets with decoding times only.
-    const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-    if (ts != AV_NOPTS_VALUE)
-      best = std::max(best, ToMs(ts + std::max<int64_t>(pkt->duration, 0), s->time_base) - origin);
-    av_packet_unref(pkt);
-  }
-  av_packet_free(&pkt);
-  return best;
-}
-
-}  // namespace
 
 const char* MediaFaultText(MediaFault fault) {
   switch (fault) {
@@ -210,25 +266,45 @@ const char* MediaFaultText(MediaFault fault) {
     case MediaFault::NoSound: return "it holds no sound that can play";
     case MediaFault::NoPicture: return "it holds no moving picture";
     case MediaFault::NoDecoder: return "there is no decoder for what it holds";
+    case MediaFault::TooLarge: return "its frames are too large to play";
   }
   return "";
 }
 
+std::string MediaFaultText(const MediaInfo& info) {
+  if (info.fault != MediaFault::TooLarge) return MediaFaultText(info.fault);
+  return "its frames of " + std::to_string(info.width) + "x" + std::to_string(info.height) + " are too large to play";
+}
+
 bool ProbeMedia(const std::string& hostpath, MediaInfo& info) {
   info = MediaInfo{};
-  Input in;
-  if ((info.fault = in.Open(hostpath)) != MediaFault::None) return false;
-  for (unsigned i = 0; i < in.fmt->nb_streams; ++i) {
-    if (IsMovingPicture(in.fmt->streams[i])) info.hasVideo = true;
-    if (PlayableSound(in.fmt->streams[i])) info.hasAudio = true;
-  }
+  auto file = std::make_shared<MediaFile>();
+  if ((info.fault = file->Open(hostpath)) != MediaFault::None) return false;
+  AVFormatContext* fmt = file->fmt;
+  const int video = FirstMovingPicture(fmt), sound = FirstSound(fmt);
+  info.hasVideo = video >= 0;
+  info.hasAudio = sound >= 0;
   if (!info.hasVideo && !info.hasAudio) {
     info.fault = MediaFault::NoSound;
     return false;
   }
-  info.container = in.fmt->iformat->name;
-  bool rewound;
-  info.lengthMs = FileLengthMs(in.fmt, rewound);
+  info.container = fmt->iformat->name;
+  if (info.hasVideo) {
+    info.width = fmt->streams[video]->codecpar->width;
+    info.height = fmt->streams[video]->codecpar->height;
+    info.file = std::move(file);
+    return true;
+  }
+  // Sound alone is a song: its decoder must take what the header says, or the song would play
+  // silence for its length.
+  AVCodecContext* dec = OpenDecoder(fmt->streams[sound]);
+  if (!dec) {
+    info.fault = MediaFault::NoDecoder;
+    return false;
+  }
+  avcodec_free_context(&dec);
+  info.lengthMs = HeaderLengthMs(fmt);
+  if (info.lengthMs < 0) info.lengthMs = PacketLengthMs(fmt);
   return true;
 }
 
@@ -245,12 +321,20 @@ void ShutdownVideoSound() {
 
 // ---- The player ----------------------------------------------------------------------------
 struct VideoPlayer::Impl {
-  Input in;
+  std::shared_ptr<MediaFile> file;
+  AVFormatContext* fmt = nullptr;  // the file's
   AVCodecContext* vdec = nullptr;
   AVCodecContext* adec = nullptr;
   int vIndex = -1, aIndex = -1;
+  int width = 0, height = 0;  // the film's own frame size: shown at it when not placed
   int64_t originMs = 0;  // the container's start time: the first frame plays at 0
   int64_t lengthMs = 0;
+  // A file whose header gives no length has its packets counted, which takes seconds for a
+  // long one: on a helper thread, with a demuxer of its own, while the film opens and plays.
+  // Until it ends, the length is what it has counted.
+  std::atomic<int64_t> countedMs{0};
+  std::atomic<bool> stopCounting{false};
+  std::future<void> counting;
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   AVFrame* pending = av_frame_alloc();  // the next frame, not yet due
@@ -271,6 +355,8 @@ struct VideoPlayer::Impl {
   bool drew = false;
 
   ~Impl() {
+    stopCounting = true;
+    if (counting.valid()) counting.wait();
     {
       std::lock_guard<std::mutex> lock(g_sound.mu);
       if (g_sound.owner == this) {
@@ -291,7 +377,7 @@ struct VideoPlayer::Impl {
 
   bool ReadPacket() {
     if (demuxEof) return false;
-    if (av_read_frame(in.fmt, pkt) < 0) {
+    if (av_read_frame(fmt, pkt) < 0) {
       demuxEof = true;
       return false;
     }
@@ -302,14 +388,30 @@ struct VideoPlayer::Impl {
   }
 
   int64_t FrameStepMs() const {
-    const AVRational fr = in.fmt->streams[vIndex]->avg_frame_rate;
+    const AVRational fr = fmt->streams[vIndex]->avg_frame_rate;
     return fr.num > 0 ? int64_t(1000.0 * fr.den / fr.num) : 40;
   }
 
   // A frame decoded beyond the length read from the file lengthens the film: the decoder, not
   // the file's header, says when it ends.
   int64_t Length() const {
-    return lastVideoMs < 0 ? lengthMs : std::max(lengthMs, lastVideoMs + FrameStepMs());
+    const int64_t known = std::max(lengthMs, countedMs.load());
+    return lastVideoMs < 0 ? known : std::max(known, lastVideoMs + FrameStepMs());
+  }
+
+  // A short film is counted by the time it opens.
+  void CountLength() {
+    lengthMs = 0;
+    auto count = [this, host = file->host] {
+      MediaFile own;
+      if (own.Open(host) == MediaFault::None) PacketLengthMs(own.fmt, &countedMs, &stopCounting);
+    };
+    try {
+      counting = std::async(std::launch::async, count);
+      counting.wait_for(std::chrono::milliseconds(250));
+    } catch (const std::system_error&) {  // no thread to be had
+      count();
+    }
   }
 
   int64_t FrameMs(const AVFrame* f, AVRational tb) const {
@@ -321,7 +423,7 @@ struct VideoPlayer::Impl {
   void QueueSound(AVFrame* f) {
     const int rate = OutputRate(), ch = OutputChannels();
     if (soundNext < 0) {
-      int64_t ms = std::max<int64_t>(0, FrameMs(f, in.fmt->streams[aIndex]->time_base));
+      int64_t ms = std::max<int64_t>(0, FrameMs(f, fmt->streams[aIndex]->time_base));
       soundNext = ms * rate / 1000;
     }
     if (!conv.For(f)) return;
@@ -369,7 +471,7 @@ struct VideoPlayer::Impl {
 
   // Moves the frames that are due by `elapsed` through; the last one is kept to be drawn.
   void DecodeVideo(int64_t elapsed) {
-    AVRational tb = in.fmt->streams[vIndex]->time_base;
+    AVRational tb = fmt->streams[vIndex]->time_base;
     for (;;) {
       if (hasPending) {
         if (pendingMs > elapsed) return;
@@ -418,27 +520,42 @@ struct VideoPlayer::Impl {
 
   void Draw(const AVFrame* f) {
     PictureBox* pb = Target();
-    if (!pb) return;
-    int x = placed ? px : 0, y = placed ? py : 0;
-    int w = placed ? pw : f->width, h = placed ? ph : f->height;
-    if (w <= 0 || h <= 0 || f->width <= 0 || f->height <= 0) return;
-    sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), w, h,
-                               AV_PIX_FMT_RGB0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!pb || f->width <= 0 || f->height <= 0) return;
+    const int x = placed ? px : 0, y = placed ? py : 0;
+    // Not placed, a film shows at its own size, which its frames may be decoded below.
+    const int lowres = vdec ? vdec->lowres : 0;
+    const int w = placed ? pw : width > 0 ? width : f->width << lowres;
+    const int h = placed ? ph : height > 0 ? height : f->height << lowres;
+    if (w <= 0 || h <= 0) return;
+    const int sw = pb->ScaleWidth(), sh = pb->ScaleHeight();
+    // What would lie beyond the picture box's right or bottom edge is not scaled: a film larger
+    // than the box would take its size in pixels again.
+    int srcW = f->width, srcH = f->height, dw = w, dh = h;
+    if (x >= 0 && int64_t(x) + w > sw) {
+      srcW = int(std::min<int64_t>(f->width, (int64_t(sw - x) * f->width + w - 1) / w));
+      dw = int((int64_t(srcW) * w + f->width - 1) / f->width);
+    }
+    if (y >= 0 && int64_t(y) + h > sh) {
+      srcH = int(std::min<int64_t>(f->height, (int64_t(sh - y) * f->height + h - 1) / h));
+      dh = int((int64_t(srcH) * h + f->height - 1) / f->height);
+    }
+    if (srcW <= 0 || srcH <= 0) return;
+    sws = sws_getCachedContext(sws, srcW, srcH, AVPixelFormat(f->format), dw, dh, AV_PIX_FMT_RGB0, SWS_BILINEAR,
+                               nullptr, nullptr, nullptr);
     if (!sws) return;
-    rgb.resize(size_t(w) * h);
+    rgb.resize(size_t(dw) * dh);
     uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(rgb.data())};
-    int stride[1] = {w * 4};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+    int stride[1] = {dw * 4};
+    sws_scale(sws, f->data, f->linesize, 0, srcH, dst, stride);
 
     // The screen only: the retained image stays the scene, which a repaint shows again.
     bool redraw = pb->AutoRedraw();
     if (redraw) pb->SetAutoRedraw(false);
     std::vector<Color>& px = pb->DrawPixels();
-    const int sw = pb->ScaleWidth(), sh = pb->ScaleHeight();
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(sw, x + w), y1 = std::min(sh, y + h);
+    const int x1 = int(std::min<int64_t>(sw, int64_t(x) + dw)), y1 = int(std::min<int64_t>(sh, int64_t(y) + dh));
     for (int yy = y0; yy < y1; ++yy) {
-      const uint32_t* src = &rgb[size_t(yy - y) * w + (x0 - x)];
+      const uint32_t* src = &rgb[size_t(yy - y) * dw + (x0 - x)];
       Color* d = &px[size_t(yy) * sw + x0];
       for (int xx = x0; xx < x1; ++xx) *d++ = Color(*src++ & 0xFFFFFF);
     }
@@ -455,26 +572,27 @@ VideoPlayer::~VideoPlayer() {
     if (PictureBox* pb = p_->Target()) pb->Refresh();
 }
 
-bool VideoPlayer::Open(const std::string& hostpath, MediaFault* fault) {
+bool VideoPlayer::Open(MediaInfo& info) {
   Impl& m = *p_;
-  MediaFault unused;
-  MediaFault& why = fault ? *fault : unused;
+  MediaFault& why = info.fault;
   why = MediaFault::NoDecoder;
-  if (!m.pkt || !m.frame || !m.pending || !m.due || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
-  AVFormatContext* fmt = m.in.fmt;
-  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
-    if (m.vIndex < 0 && IsMovingPicture(fmt->streams[i])) m.vIndex = int(i);
-    if (m.aIndex < 0 && PlayableSound(fmt->streams[i])) m.aIndex = int(i);
-  }
+  if (!m.pkt || !m.frame || !m.pending || !m.due || !info.file) return false;
+  m.file = std::move(info.file);
+  AVFormatContext* fmt = m.fmt = m.file->fmt;
+  m.vIndex = FirstMovingPicture(fmt);
+  m.aIndex = FirstSound(fmt);
   why = m.vIndex < 0 ? MediaFault::NoPicture : MediaFault::NoDecoder;
-  if (m.vIndex < 0 || !(m.vdec = OpenDecoder(fmt->streams[m.vIndex]))) return false;
-  why = MediaFault::NotRecognised;
+  if (m.vIndex < 0) return false;
+  const AVCodecParameters* film = fmt->streams[m.vIndex]->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(film->codec_id);
+  if (!codec) return false;
+  m.width = film->width, m.height = film->height;
+  const int lowres = Reduction(codec->max_lowres, m.width, m.height);
+  why = lowres < 0 ? MediaFault::TooLarge : MediaFault::NoDecoder;
+  if (lowres < 0 || !(m.vdec = OpenDecoder(fmt->streams[m.vIndex], lowres))) return false;
   m.originMs = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time / 1000 : 0;
-  bool rewound;
-  m.lengthMs = FileLengthMs(fmt, rewound);
-  if (!rewound && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-      av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
-    return false;
+  m.lengthMs = HeaderLengthMs(fmt);
+  if (m.lengthMs < 0) m.CountLength();
   // Sound is optional: a video whose sound cannot be decoded plays silently.
   if (m.aIndex >= 0 && EnsureOpen()) {
     m.adec = OpenDecoder(fmt->streams[m.aIndex]);
@@ -525,7 +643,7 @@ int64_t VideoPlayer::LengthMs() const { return p_->Length(); }
 
 // ---- Speech streams ------------------------------------------------------------------------
 struct SoundStream::Impl {
-  Input in;
+  MediaFile in;
   AVCodecContext* dec = nullptr;
   SoundConverter conv;
   int index = -1;
@@ -601,8 +719,7 @@ bool SoundStream::Open(const std::string& hostpath, MediaFault* fault) {
   p_ = std::make_unique<Impl>();
   Impl& m = *p_;
   if (!m.pkt || !m.frame || (why = m.in.Open(hostpath)) != MediaFault::None) return false;
-  for (unsigned i = 0; i < m.in.fmt->nb_streams && m.index < 0; ++i)
-    if (PlayableSound(m.in.fmt->streams[i])) m.index = int(i);
+  m.index = FirstSound(m.in.fmt);
   why = m.index < 0 ? MediaFault::NoSound : MediaFault::NoDecoder;
   if (m.index < 0) return false;
   m.dec = OpenDecoder(m.in.fmt->streams[m.index]);

@@ -7,18 +7,25 @@
 namespace rt::audio_detail {
 
 // Why a file cannot be played; MediaFaultText gives the words for the line about it.
-enum class MediaFault { None, CannotOpen, NotRecognised, StillPicture, NoSound, NoPicture, NoDecoder };
+enum class MediaFault { None, CannotOpen, NotRecognised, StillPicture, NoSound, NoPicture, NoDecoder, TooLarge };
 const char* MediaFaultText(MediaFault fault);
 
+// A media file as the demuxer opened it: a film goes on from the probe to its player.
+struct MediaFile;
+
 struct MediaInfo {
-  int64_t lengthMs = 0;
+  int64_t lengthMs = 0;   // sound only: a film's length is its player's
   bool hasVideo = false;  // a moving picture (cover art does not count)
   bool hasAudio = false;  // sound with a channel count and a sample rate that can play
   std::string container;  // the demuxer's name: "wav", "mp3", "mpeg", "avi" ...
-  MediaFault fault = MediaFault::None;  // why ProbeMedia said false
+  int width = 0, height = 0;  // a moving picture's frames, as the file gives them
+  MediaFault fault = MediaFault::None;  // why ProbeMedia or VideoPlayer::Open said false
+  std::shared_ptr<MediaFile> file;  // a film's, for its player
 };
 // False when the file cannot be read as media or holds nothing that can play.
 bool ProbeMedia(const std::string& hostpath, MediaInfo& info);
+// The words for why `info` cannot be played, a film's frame size among them.
+std::string MediaFaultText(const MediaInfo& info);
 
 // One video: frames decoded on the event pump's thread, drawn scaled into the screen pixels of
 // a picture box, its sound fed to the mixer in step with the clock.
@@ -26,7 +33,9 @@ class VideoPlayer {
  public:
   VideoPlayer();
   ~VideoPlayer();  // stops the sound and repaints the picture box from its retained image
-  bool Open(const std::string& hostpath, MediaFault* fault = nullptr);
+  // Plays the film ProbeMedia found, from the file it opened; false (and info.fault) when it
+  // cannot.
+  bool Open(MediaInfo& info);
   void SetParent(intptr_t hWnd);  // a picture box's handle; 0 = draw nowhere
   void Place(int x, int y, int w, int h);
   void Start(uint64_t now);

@@ -17,7 +17,8 @@ extern "C" {
 
 #define NORVALDE_FFMPEG_FUNCTIONS(X)                                                               \
   X(av_channel_layout_check) X(av_channel_layout_compare) X(av_channel_layout_copy)                \
-  X(av_channel_layout_default) X(av_channel_layout_uninit) X(av_frame_alloc) X(av_frame_free)      \
+  X(av_channel_layout_default) X(av_channel_layout_uninit) X(av_dict_free) X(av_dict_set)          \
+  X(av_frame_alloc) X(av_frame_free)                                                               \
   X(av_frame_get_buffer) X(av_frame_make_writable) X(av_frame_move_ref) X(av_frame_unref)          \
   X(av_interleaved_write_frame) X(av_log_set_level) X(av_packet_alloc) X(av_packet_clone)          \
   X(av_packet_free) X(av_packet_rescale_ts) X(av_packet_unref) X(av_read_frame) X(av_rescale_q)    \
@@ -50,6 +51,8 @@ const Api& Get();
 #define av_channel_layout_copy(...) ::rt::ffmpeg::Get().av_channel_layout_copy(__VA_ARGS__)
 #define av_channel_layout_default(...) ::rt::ffmpeg::Get().av_channel_layout_default(__VA_ARGS__)
 #define av_channel_layout_uninit(...) ::rt::ffmpeg::Get().av_channel_layout_uninit(__VA_ARGS__)
+#define av_dict_free(...) ::rt::ffmpeg::Get().av_dict_free(__VA_ARGS__)
+#define av_dict_set(...) ::rt::ffmpeg::Get().av_dict_set(__VA_ARGS__)
 #define av_frame_alloc(...) ::rt::ffmpeg::Get().av_frame_alloc(__VA_ARGS__)
 #define av_frame_free(...) ::rt::ffmpeg::Get().av_frame_free(__VA_ARGS__)
 #define av_frame_get_buffer(...) ::rt::ffmpeg::Get().av_frame_get_buffer(__VA_ARGS__)

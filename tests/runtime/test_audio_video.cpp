@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <thread>
 
 #include "runtime/audio.h"
 #include "runtime/forms.h"
@@ -63,6 +67,12 @@ class Video : public ::testing::Test {
     UseRealClock();
   }
   static std::string Win(const std::string& name) { return WinPath(dir + "/" + name); }
+  // Opens a film as the scene does: by its extension, else as an MPEG film.
+  int OpenAsTheScene(const std::string& name) {
+    const std::string h = " alias vbVideo parent " + std::to_string(scene.Picture1.hWnd());
+    const int e = mciSendString("open " + Win(name) + h, nullptr, 0);
+    return e == MCIERR_INVALID_DEVICE_NAME ? mciSendString("open " + Win(name) + " type MPEGVideo" + h, nullptr, 0) : e;
+  }
   long Query(const std::string& item) {
     std::string buf(200, ' ');
     EXPECT_EQ(mciSendString("status vbVideo " + item, &buf, 200), 0);
@@ -153,4 +163,57 @@ TEST_F(Video, BrokenOrMissingVideosOpenNothing) {
     DoEvents();
   }
   EXPECT_EQ(Query("position"), Query("length"));
+}
+
+// A film whose frames a decoder cannot decode smaller (H.264) and which are too large for the
+// memory a film may take is refused, its size named on standard error; 1920 by 1080 still plays.
+TEST_F(Video, AFilmWhoseFramesAreTooLargeIsRefusedNamingTheirSize) {
+  ASSERT_TRUE(WriteVideoFile(dir + "/gross.mp4", 2304, 1296, 25, 3, Quarters));
+  ASSERT_TRUE(WriteVideoFile(dir + "/hd.mp4", 1920, 1080, 25, 3, Quarters));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenAsTheScene("gross.mp4"), MCIERR_INVALID_FILE);
+  const std::string meldung = testing::internal::GetCapturedStderr();
+  EXPECT_NE(meldung.find(dir + "/gross.mp4 not played: its frames of 2304x1296 are too large"), std::string::npos)
+      << meldung;
+  EXPECT_EQ(std::count(meldung.begin(), meldung.end(), '\n'), 1) << meldung;
+
+  ASSERT_EQ(OpenAsTheScene("hd.mp4"), 0);
+  ASSERT_EQ(mciSendString("put vbVideo window at 0 0 640 480", nullptr, 0), 0);
+  ASSERT_EQ(mciSendString("play vbVideo", nullptr, 0), 0);
+  AdvanceClock(40);
+  DoEvents();
+  EXPECT_TRUE(Near(Screen(160, 120), 255, 0, 0));
+  EXPECT_TRUE(Near(Screen(480, 360), 255, 255, 255));
+}
+
+// A stream without a container has its length counted from its packets: opening it reads the
+// file once, not once to probe it and again to play it; the count goes on beside the film.
+TEST_F(Video, AStreamWithoutContainerIsReadOnceAsItOpens) {
+  std::string clip;
+  {
+    std::ifstream in(dir + "/clip.m1v", std::ios::binary);
+    clip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(clip.empty());
+  const size_t runden = (size_t(16) << 20) / clip.size() + 1;
+  {
+    std::ofstream out(dir + "/lang.m1v", std::ios::binary);
+    for (size_t i = 0; i < runden; ++i) out << clip;
+  }
+  auto gelesen = [] {
+    std::ifstream io("/proc/self/io");
+    std::string feld;
+    long long n = -1;
+    while (io >> feld && feld != "rchar:") {}
+    io >> n;
+    return n;
+  };
+  const long long vorher = gelesen();
+  ASSERT_EQ(OpenAsTheScene("lang.m1v"), 0);
+  const long long waehrend = gelesen() - vorher;
+  EXPECT_LT(waehrend, (long long)(clip.size() * runden * 3 / 2)) << "bytes read while opening";
+  // 24 frames at 25 a second, again and again.
+  const long erwartet = long(runden * 960);
+  for (int i = 0; i < 200 && Query("length") < erwartet - 40; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NEAR(Query("length"), erwartet, 40);
 }

@@ -304,3 +304,68 @@ TEST(DamagedMedia, ARefusedFileIsNamedOnceOnStandardError) {
   EXPECT_EQ(zeilen("film.mpv"), 0) << meldungen;
   EXPECT_EQ(meldungen.find("/F"), std::string::npos) << meldungen;
 }
+
+// ADPCM wave files whose block align cannot hold a block's header for their channels, or holds
+// other samples than the format says, and one whose coding FFmpeg does not take: each played
+// seconds of silence as music (and as speech) with nothing said. Now each is refused as both
+// with one line naming it, and the intact ones play on.
+TEST(DamagedMedia, AdpcmWavesTheirHeaderCannotDescribeAreRefusedAsMusicAndSpeech) {
+  const std::string dir = testing_support::MakeScratchFolder("media-adpcm");
+  ASSERT_FALSE(dir.empty());
+  struct Fall {
+    const char* name;
+    WaveCoding art;
+    int kanaele;
+    int feld;  // the format field changed: 12 the block align, 14 the bits per sample
+    uint16_t wert;
+  };
+  const Fall faelle[] = {
+      {"ms_mono.wav", WaveCoding::MsAdpcm, 1, 0, 0},        {"ms_stereo.wav", WaveCoding::MsAdpcm, 2, 0, 0},
+      {"ima_stereo.wav", WaveCoding::ImaAdpcm, 2, 0, 0},    {"ms_block1.wav", WaveCoding::MsAdpcm, 1, 12, 1},
+      {"ms_block7.wav", WaveCoding::MsAdpcm, 1, 12, 7},     {"ms_stereo_block7.wav", WaveCoding::MsAdpcm, 2, 12, 7},
+      {"ima_block3.wav", WaveCoding::ImaAdpcm, 1, 12, 3},   {"ima_6bit.wav", WaveCoding::ImaAdpcm, 1, 14, 6},
+  };
+  for (const Fall& f : faelle) {
+    const std::string datei = dir + "/" + f.name;
+    ASSERT_TRUE(WriteWaveFile(datei, std::vector<int16_t>(size_t(22050) * f.kanaele, 3000), 22050, f.kanaele, f.art));
+    if (!f.feld) continue;
+    std::string bytes;
+    {
+      std::ifstream in(datei, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t fmt = bytes.find("fmt ");
+    ASSERT_NE(fmt, std::string::npos);
+    bytes[fmt + 8 + size_t(f.feld)] = char(f.wert & 255);
+    bytes[fmt + 9 + size_t(f.feld)] = char(f.wert >> 8);
+    std::ofstream(datei, std::ios::binary) << bytes;
+  }
+  ASSERT_NE(BASS_Init(-1, 44100, 0, 0), 0);
+  ASSERT_NE(BASS_Start(), 0);
+  testing::internal::CaptureStderr();
+  std::vector<std::pair<const Fall*, int>> musik;
+  std::vector<std::pair<const Fall*, uint32_t>> sprache;
+  for (const Fall& f : faelle) {
+    const std::string w = WinPath(dir + "/" + f.name);
+    musik.emplace_back(&f, mciSendString("open " + w + " alias vbSong", nullptr, 0));
+    mciSendString("play vbSong", nullptr, 0);
+    DoEvents();
+    mciSendString("close vbSong", nullptr, 0);
+    const uint32_t h = BASS_StreamCreateFile(0, w, 0, 0, 0);
+    sprache.emplace_back(&f, h);
+    BASS_StreamFree(h);
+  }
+  const std::string meldungen = testing::internal::GetCapturedStderr();
+  BASS_Free();
+  AudioClose();
+  testing_support::RemoveScratchFolder(dir);
+  for (const auto& [f, e] : musik) EXPECT_EQ(e, f->feld ? MCIERR_INVALID_FILE : 0) << f->name << " as music";
+  for (const auto& [f, h] : sprache) EXPECT_EQ(h != 0, !f->feld) << f->name << " as speech";
+  for (const Fall& f : faelle) {
+    int zeilen = 0;
+    for (size_t at = meldungen.find(dir + "/" + f.name + " "); at != std::string::npos;
+         at = meldungen.find(dir + "/" + f.name + " ", at + 1))
+      ++zeilen;
+    EXPECT_EQ(zeilen, f.feld ? 1 : 0) << f.name << "\n" << meldungen;
+  }
+}

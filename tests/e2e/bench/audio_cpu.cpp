@@ -11,6 +11,7 @@
 #include "runtime/audio.h"
 #include "runtime/forms.h"
 #include "runtime/system.h"
+#include "tests/e2e/bench/film_scene.h"
 #include "tests/e2e/bench/messung.h"
 
 namespace {
@@ -20,16 +21,6 @@ void Moving(int index, int w, int h, std::vector<int32_t>& px) {
     for (int x = 0; x < w; ++x)
       px[size_t(y) * w + x] = rt::RGB((x + index * 4) & 255, (y * 2 + index) & 255, ((x ^ y) + index * 3) & 255);
 }
-
-class Scene : public rt::Form {
- public:
-  rt::PictureBox Picture1{this};
-  void InitializeComponent() override {
-    SetClientSize(640, 480);
-    Picture1.Move(0, 0, 640, 480);
-    Picture1.SetAutoRedraw(true);
-  }
-};
 
 long Status(const std::string& alias, const std::string& item) {
   std::string buf(200, ' ');
@@ -53,7 +44,7 @@ int main(int argc, char** argv) {
     if (!rt::WriteMidiFile(file, tune, 120)) return 1;
   }
 
-  Scene scene;
+  FilmScene scene;
   scene.Show();
   rt::DoEvents();
   std::string alias = mode == "video" ? "vbVideo" : "vbSong";
