@@ -7,9 +7,9 @@
 # - the time from the play command to the first note heard;
 # - memory: the game itself in the tower, once with its own song and once with a song of several
 #   instruments in its place, peaks at no more than 80 MB in all.
-# The songs: the tower's and the credits', a band (several instruments and drums) and a loud one
-# (chords at full velocity on four channels); NORVALDE_MIDI_SONGS may name more (host paths,
-# separated by blanks).
+# The songs: every sample song (music and games), a band (several instruments and drums) and a
+# loud one (chords at full velocity on four channels); NORVALDE_MIDI_SONGS may name more (host
+# paths, separated by blanks).
 #   bench_midi.sh BUILD_DIR
 set -u
 . "$(dirname "$0")/../lib/check.sh" "$1"
@@ -20,9 +20,9 @@ need "$prog" "$BUILD/norvalde" fluidsynth pulseaudio pactl pacat python3
 . "$LIB/pulse.sh"
 
 "$prog" --write "$work" || fail "cannot write the songs"
-songs=("$BUILD/musics/Turm.mid" "$BUILD/musics/GMNUTRAC.MID" "$work/band.mid" "$work/laut.mid")
+songs=("$BUILD"/musics/*.[mM][iI][dD] "$BUILD"/games/*.[mM][iI][dD] "$work/band.mid" "$work/laut.mid")
 for s in ${NORVALDE_MIDI_SONGS:-}; do songs+=("$s"); done
-seconds=12
+seconds=10
 
 pulse_start || fail "no sound server"
 pulse_record "$work/aufnahme.raw" || fail "no recording"
