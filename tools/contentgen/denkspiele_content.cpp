@@ -300,7 +300,8 @@ RaumDef SpieleRaum() {
       "Eselbild", MaskeRechteck(440, 90, 620, 250),
       SpielMitAntwort("ESEL", "ESEL_GELOEST", "$AGenau, er gab auf!#Das Rätsel ist gelöst.",
                       "Du hast aufgegeben.#Der Esel grinst dich aus dem Bild an."),
-      "Ein Bild von einem Esel am Fluss. Er schaut sehnsüchtig hinüber."));
+      "Ein Bild von einem Esel am Fluss. Er schaut sehnsüchtig hinüber.#Darunter hat Wendra geschrieben:#"
+      "$E»Er tat, was du bei diesem Rätsel nicht tun sollst.«"));
   HotspotDef tuer = SpielHotspot("Ausgang", MaskeRechteck(20, 100, 114, 315), {{4, "Haus.lsd"}},
                                  "Die Tür zurück ins Haus.");
   tuer.cursor = "tuer1.ico";
