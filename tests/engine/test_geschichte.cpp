@@ -8,8 +8,11 @@
 #include <set>
 
 #include "build_folder.h"
+#include "engine/dialog.h"
 #include "engine/module2.h"
 #include "engine/rooms.h"
+#include "engine/saves.h"
+#include "scratch.h"
 #include "szenen_test.h"
 
 namespace {
@@ -27,6 +30,10 @@ class Geschichte : public ::testing::Test {
   std::vector<std::string> meldungen;
   int beendet = 0, texte = 0;
   bool geklickt = false;
+  // The picker: how often it showed, and the name the player types there ("" cancels).
+  int picker = 0;
+  bool imPicker = false;
+  std::string speicherName;
   uint64_t naechsteTaste = 0;
   std::unique_ptr<PumpBeobachter> spieler;
 
@@ -49,6 +56,21 @@ class Geschichte : public ::testing::Test {
     // The player: Return for every text (presses while the band opens do not count, so it
     // presses again), and a click on the middle of the next answer of a choice.
     spieler = std::make_unique<PumpBeobachter>([this] {
+      TDialog& d = Dialog();
+      if (d.Loaded() && d.Visible()) {
+        if (imPicker) return;
+        imPicker = true;
+        ++picker;
+        if (speicherName.empty()) {
+          d.CancelButton_Click();
+          return;
+        }
+        d.Text1.SetText(speicherName);
+        rt::PostKey(d, rt::vbKeyReturn, true);
+        rt::PostKey(d, rt::vbKeyReturn, false);
+        return;
+      }
+      imPicker = false;
       if (!Beschaeftigt) return;
       if (AuswahlErgebnis == -1) {
         if (geklickt) return;
@@ -75,6 +97,7 @@ class Geschichte : public ::testing::Test {
   }
   void TearDown() override {
     spieler.reset();
+    if (Dialog().Loaded()) Dialog().Unload();
     if (f.Loaded()) f.Unload();
     rt::DoEvents();
     rt::SetMsgBoxHook(nullptr);
@@ -112,6 +135,11 @@ class Geschichte : public ::testing::Test {
     rt::PostMouse(f, 2, rt::vbLeftButton, x, y);
     Pumpe();
   }
+  void Taste(int code) {
+    rt::PostKey(f, code, true);
+    rt::PostKey(f, code, false);
+    Pumpe();
+  }
   static std::vector<std::string> Getragen() {
     std::vector<std::string> v;
     for (int32_t i = 0; i <= LetzterGegenstand; ++i) v.push_back(DateiName(Gegenstaende[size_t(i)]));
@@ -142,7 +170,7 @@ TEST_F(Geschichte, VomDorfplatzBisZumAbspann) {
   ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
   Klicke(620, 420);  // the path into the forest
   ASSERT_EQ(AktuelleRaumdatei, "Wald.lsd");
-  EXPECT_EQ(f.CountDown.Interval(), 20000);
+  EXPECT_EQ(f.CountDown.Interval(), 0);
   Klicke(380, 440);  // the branch
   EXPECT_EQ(Getragen(), V({"schnur.bmp", "stock.bmp"}));
   EXPECT_FALSE(Hotspots[3].Aktiv);
@@ -181,6 +209,33 @@ TEST_F(Geschichte, EineFrecheAntwortMachtBoese) {
   EXPECT_TRUE(MerkerTesten("B\xD6SE"));
   Klicke(130, 300, {4});
   EXPECT_TRUE(Getragen().empty());
+}
+
+// The square is where a player saves first, and the forest follows: neither times anything, so
+// F2 opens the picker in both and the game is saved.
+TEST_F(Geschichte, F2SpeichertAufDemDorfplatzUndImWald) {
+  struct Ordner {
+    std::string pfad = testing_support::MakeScratchFolder("geschichte");
+    ~Ordner() {
+      SetzeSpeicherOrdner("");
+      testing_support::RemoveScratchFolder(pfad);
+    }
+  } saves;
+  const std::string& ordner = saves.pfad;
+  ASSERT_FALSE(ordner.empty());
+  SetzeSpeicherOrdner(rt::WinPath(ordner) + "\\");
+  f.Show();
+  Pumpe();
+  ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
+  speicherName = "platz";
+  Taste(rt::vbKeyF2);
+  Klicke(620, 420);  // the path into the forest
+  ASSERT_EQ(AktuelleRaumdatei, "Wald.lsd");
+  speicherName = "wald";
+  Taste(rt::vbKeyF2);
+  EXPECT_EQ(picker, 2);
+  EXPECT_EQ(meldungen, V({"Speichern erfolgreich unter platz.xtc!", "Speichern erfolgreich unter wald.xtc!"}));
+  for (const char* name : {"platz.xtc", "wald.xtc"}) EXPECT_TRUE(std::filesystem::exists(ordner + "/" + name)) << name;
 }
 
 // Every room that a click, an item or a dialogue answer leads to from the village square, and

@@ -261,8 +261,7 @@ RaumDef StartRaum() {
   r.start = {WennMerker("DORF_BESUCHT"), kSonst,
              Text("$EWillkommen in Norvalde!#Klicke mit der linken Maustaste auf die Dinge um dich herum,#"
                   "mit der rechten schaust du sie an. Die Leertaste zeigt deine Gegenstände."),
-             Setze("DORF_BESUCHT"), kEnde, {31, "60"}};
-  r.countdown = {Text("Ein kühler Wind weht über den Dorfplatz.")};
+             Setze("DORF_BESUCHT"), kEnde};
   r.hotspots.push_back(Hotspot(
       "Tür", "hand1.ico", MaskeRechteck(105, 250, 155, 332),
       {WennMerker("TÜR_OFFEN"), Raum("Haus.lsd"), kSonst,
@@ -304,6 +303,11 @@ RaumDef StartRaum() {
   r.hotspots.push_back(Hotspot("Festwiese", "pfeil1.ico", MaskeRechteck(0, 350, 128, 479),
                                {Raum("Festwiese.lsd")},
                                {Text("Der Weg zur Festwiese: Spielhalle, Tischtennis und Kampfplatz.")}));
+  // The evening sky round the sun: its line was once the square's countdown, which kept the
+  // player from saving here.
+  r.hotspots.push_back(Hotspot("Himmel", "auge1.ico", MaskeRechteck(380, 20, 639, 170),
+                               {Text("Ein kühler Wind weht über den Dorfplatz.")},
+                               {Text("Die Abendsonne über Norvalde.")}));
   return r;
 }
 
@@ -337,8 +341,7 @@ RaumDef WaldRaum() {
   r.bild = "wald.jpg";
   r.start = {WennMerker("WALD_BESUCHT"), {28, "weiter"}, kEnde, Text("Der Wald ist dunkel und still."),
              Setze("WALD_BESUCHT"), {29, "WEITER"},
-             WennMerker("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}, kEnde, {31, "20"}};
-  r.countdown = {Text("Ein Rabe krächzt hoch oben in den Bäumen.")};
+             WennMerker("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}, kEnde};
   r.hotspots.push_back(Hotspot("Zurück", "pfeil1.ico", MaskeRechteck(0, 0, 59, 479), {Raum("Start.lsd")},
                                {Text("Zurück ins Dorf.")}));
   r.hotspots.push_back(Hotspot("Pilz", "auge1.ico", MaskeRechteck(176, 376, 256, 436),
@@ -351,6 +354,9 @@ RaumDef WaldRaum() {
                                {Text("Ein kräftiger, gerader Ast. Du nimmst ihn mit."), Nimm("stock.bmp"),
                                 Setze("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}},
                                {Text("Ein Ast, gerade und fest.")}));
+  r.hotspots.push_back(Hotspot("Baumkronen", "auge1.ico", MaskeRechteck(60, 0, 639, 150),
+                               {Text("Ein Rabe krächzt hoch oben in den Bäumen.")},
+                               {Text("Hohe, dunkle Bäume. Irgendwo dort oben sitzt ein Rabe.")}));
   return r;
 }
 
