@@ -9,6 +9,7 @@
 
 #include "build_folder.h"
 #include "engine/dialog.h"
+#include "engine/minispiel.h"
 #include "engine/module2.h"
 #include "engine/rooms.h"
 #include "engine/saves.h"
@@ -140,6 +141,18 @@ class Geschichte : public ::testing::Test {
     rt::PostKey(f, code, false);
     Pumpe();
   }
+  // Pixels of the scene inside the box whose colour is within d of c in every channel.
+  int Zaehle(int x1, int y1, int x2, int y2, rt::Color c, int d = 40) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) {
+        const rt::Color p = f.Picture1.Point(float(x), float(y));
+        bool nah = true;
+        for (int k = 0; k < 24; k += 8) nah = nah && std::abs(int((p >> k) & 255) - int((c >> k) & 255)) <= d;
+        n += nah;
+      }
+    return n;
+  }
   static std::vector<std::string> Getragen() {
     std::vector<std::string> v;
     for (int32_t i = 0; i <= LetzterGegenstand; ++i) v.push_back(DateiName(Gegenstaende[size_t(i)]));
@@ -236,6 +249,51 @@ TEST_F(Geschichte, F2SpeichertAufDemDorfplatzUndImWald) {
   EXPECT_EQ(picker, 2);
   EXPECT_EQ(meldungen, V({"Speichern erfolgreich unter platz.xtc!", "Speichern erfolgreich unter wald.xtc!"}));
   for (const char* name : {"platz.xtc", "wald.xtc"}) EXPECT_TRUE(std::filesystem::exists(ordner + "/" + name)) << name;
+}
+
+// What a text says has happened shows in the room's picture, and still shows when the player
+// comes back: the door the key opens, the blackboard the pi game wipes, the mirror the heads
+// leave quiet.
+TEST_F(Geschichte, DieBilderFolgenIhrenTexten) {
+  struct Gewinne {
+    const Minispiele alt = MinispielFenster();
+    ~Gewinne() { MinispielFenster() = alt; }
+  } gewinne;
+  MinispielFenster().PI = MinispielFenster().WUMPEL = [] { SpielErgebnis = true; };
+  f.Show();
+  Pumpe();
+  const rt::Color holz = rt::RGB(102, 62, 30), kreide = rt::RGB(230, 230, 220), kopf = rt::RGB(90, 200, 70);
+  auto tuerZu = [&] { return Zaehle(122, 260, 150, 320, holz, 24); };
+  ASSERT_GT(tuerZu(), 1000);
+  Klicke(330, 300);  // the key at the well
+  Ziehe(0, 130, 290);  // onto the door
+  ASSERT_TRUE(MerkerTesten("T\xDCR_OFFEN"));
+  EXPECT_LT(tuerZu(), 100) << "the door still shows closed";
+  Klicke(620, 420);
+  Klicke(30, 240);
+  ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
+  EXPECT_LT(tuerZu(), 100) << "the door shows closed again on the way back";
+
+  Klicke(620, 420);
+  Klicke(460, 270);  // the hut
+  ASSERT_EQ(AktuelleRaumdatei, "Zauberstube.lsd");
+  auto ziffern = [&] { return Zaehle(50, 110, 270, 215, kreide); };
+  auto koepfe = [&] { return Zaehle(420, 100, 560, 290, kopf); };
+  ASSERT_GT(ziffern(), 200);
+  ASSERT_GT(koepfe(), 1000);
+  Klicke(150, 180);  // the blackboard: the pi game, won
+  ASSERT_TRUE(MerkerTesten("PI_GEMEISTERT"));
+  EXPECT_EQ(ziffern(), 0) << "the board was not wiped";
+  EXPECT_GT(koepfe(), 1000);
+  Klicke(490, 200);  // the mirror: the heads, all hit
+  ASSERT_TRUE(MerkerTesten("WUMPEL_GEMEISTERT"));
+  EXPECT_EQ(koepfe(), 0) << "the mirror still shows heads";
+  EXPECT_EQ(ziffern(), 0);
+  Klicke(610, 240);  // out into the forest and back
+  Klicke(460, 270);
+  ASSERT_EQ(AktuelleRaumdatei, "Zauberstube.lsd");
+  EXPECT_EQ(ziffern(), 0);
+  EXPECT_EQ(koepfe(), 0);
 }
 
 // Every room that a click, an item or a dialogue answer leads to from the village square, and
