@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "build_folder.h"
+#include "engine/dialog.h"
 #include "engine/minispiel.h"
 #include "engine/module2.h"
 #include "engine/rooms.h"
+#include "engine/saves.h"
+#include "scratch.h"
 #include "szenen_test.h"
 
 namespace {
@@ -29,6 +32,10 @@ class Geschichte : public ::testing::Test {
   std::vector<std::string> meldungen;
   int beendet = 0, texte = 0;
   bool geklickt = false;
+  // The picker: how often it showed, and the name the player types there ("" cancels).
+  int picker = 0;
+  bool imPicker = false;
+  std::string speicherName;
   uint64_t naechsteTaste = 0;
   std::unique_ptr<PumpBeobachter> spieler;
 
@@ -51,6 +58,21 @@ class Geschichte : public ::testing::Test {
     // The player: Return for every text (presses while the band opens do not count, so it
     // presses again), and a click on the middle of the next answer of a choice.
     spieler = std::make_unique<PumpBeobachter>([this] {
+      TDialog& d = Dialog();
+      if (d.Loaded() && d.Visible()) {
+        if (imPicker) return;
+        imPicker = true;
+        ++picker;
+        if (speicherName.empty()) {
+          d.CancelButton_Click();
+          return;
+        }
+        d.Text1.SetText(speicherName);
+        rt::PostKey(d, rt::vbKeyReturn, true);
+        rt::PostKey(d, rt::vbKeyReturn, false);
+        return;
+      }
+      imPicker = false;
       if (!Beschaeftigt) return;
       if (AuswahlErgebnis == -1) {
         if (geklickt) return;
@@ -77,6 +99,7 @@ class Geschichte : public ::testing::Test {
   }
   void TearDown() override {
     spieler.reset();
+    if (Dialog().Loaded()) Dialog().Unload();
     if (f.Loaded()) f.Unload();
     rt::DoEvents();
     rt::SetMsgBoxHook(nullptr);
@@ -114,6 +137,23 @@ class Geschichte : public ::testing::Test {
     rt::PostMouse(f, 2, rt::vbLeftButton, x, y);
     Pumpe();
   }
+  void Taste(int code) {
+    rt::PostKey(f, code, true);
+    rt::PostKey(f, code, false);
+    Pumpe();
+  }
+  // Pixels of the scene inside the box whose colour is within d of c in every channel.
+  int Zaehle(int x1, int y1, int x2, int y2, rt::Color c, int d = 40) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) {
+        const rt::Color p = f.Picture1.Point(float(x), float(y));
+        bool nah = true;
+        for (int k = 0; k < 24; k += 8) nah = nah && std::abs(int((p >> k) & 255) - int((c >> k) & 255)) <= d;
+        n += nah;
+      }
+    return n;
+  }
   static std::vector<std::string> Getragen() {
     std::vector<std::string> v;
     for (int32_t i = 0; i <= LetzterGegenstand; ++i) v.push_back(DateiName(Gegenstaende[size_t(i)]));
@@ -144,7 +184,7 @@ TEST_F(Geschichte, VomDorfplatzBisZumAbspann) {
   ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
   Klicke(620, 420);  // the path into the forest
   ASSERT_EQ(AktuelleRaumdatei, "Wald.lsd");
-  EXPECT_EQ(f.CountDown.Interval(), 20000);
+  EXPECT_EQ(f.CountDown.Interval(), 0);
   Klicke(380, 440);  // the branch
   EXPECT_EQ(Getragen(), V({"schnur.bmp", "stock.bmp"}));
   EXPECT_FALSE(Hotspots[3].Aktiv);
@@ -207,6 +247,78 @@ TEST_F(Geschichte, BrunosMemoryVorBeidenGesichtern) {
   EXPECT_FALSE(MerkerTesten("MEMORY_BRUNO"));
   ASSERT_GE(schwarzHinterMemory, 0) << "no game of Memory";
   EXPECT_LT(schwarzHinterMemory, 2 * 90 * 120 / 10) << "black pixels in the two frames";
+}
+
+// The square is where a player saves first, and the forest follows: neither times anything, so
+// F2 opens the picker in both and the game is saved.
+TEST_F(Geschichte, F2SpeichertAufDemDorfplatzUndImWald) {
+  struct Ordner {
+    std::string pfad = testing_support::MakeScratchFolder("geschichte");
+    ~Ordner() {
+      SetzeSpeicherOrdner("");
+      testing_support::RemoveScratchFolder(pfad);
+    }
+  } saves;
+  const std::string& ordner = saves.pfad;
+  ASSERT_FALSE(ordner.empty());
+  SetzeSpeicherOrdner(rt::WinPath(ordner) + "\\");
+  f.Show();
+  Pumpe();
+  ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
+  speicherName = "platz";
+  Taste(rt::vbKeyF2);
+  Klicke(620, 420);  // the path into the forest
+  ASSERT_EQ(AktuelleRaumdatei, "Wald.lsd");
+  speicherName = "wald";
+  Taste(rt::vbKeyF2);
+  EXPECT_EQ(picker, 2);
+  EXPECT_EQ(meldungen, V({"Speichern erfolgreich unter platz.xtc!", "Speichern erfolgreich unter wald.xtc!"}));
+  for (const char* name : {"platz.xtc", "wald.xtc"}) EXPECT_TRUE(std::filesystem::exists(ordner + "/" + name)) << name;
+}
+
+// What a text says has happened shows in the room's picture, and still shows when the player
+// comes back: the door the key opens, the blackboard the pi game wipes, the mirror the heads
+// leave quiet.
+TEST_F(Geschichte, DieBilderFolgenIhrenTexten) {
+  struct Gewinne {
+    const Minispiele alt = MinispielFenster();
+    ~Gewinne() { MinispielFenster() = alt; }
+  } gewinne;
+  MinispielFenster().PI = MinispielFenster().WUMPEL = [] { SpielErgebnis = true; };
+  f.Show();
+  Pumpe();
+  const rt::Color holz = rt::RGB(102, 62, 30), kreide = rt::RGB(230, 230, 220), kopf = rt::RGB(90, 200, 70);
+  auto tuerZu = [&] { return Zaehle(122, 260, 150, 320, holz, 24); };
+  ASSERT_GT(tuerZu(), 1000);
+  Klicke(330, 300);  // the key at the well
+  Ziehe(0, 130, 290);  // onto the door
+  ASSERT_TRUE(MerkerTesten("T\xDCR_OFFEN"));
+  EXPECT_LT(tuerZu(), 100) << "the door still shows closed";
+  Klicke(620, 420);
+  Klicke(30, 240);
+  ASSERT_EQ(AktuelleRaumdatei, "Start.lsd");
+  EXPECT_LT(tuerZu(), 100) << "the door shows closed again on the way back";
+
+  Klicke(620, 420);
+  Klicke(460, 270);  // the hut
+  ASSERT_EQ(AktuelleRaumdatei, "Zauberstube.lsd");
+  auto ziffern = [&] { return Zaehle(50, 110, 270, 215, kreide); };
+  auto koepfe = [&] { return Zaehle(420, 100, 560, 290, kopf); };
+  ASSERT_GT(ziffern(), 200);
+  ASSERT_GT(koepfe(), 1000);
+  Klicke(150, 180);  // the blackboard: the pi game, won
+  ASSERT_TRUE(MerkerTesten("PI_GEMEISTERT"));
+  EXPECT_EQ(ziffern(), 0) << "the board was not wiped";
+  EXPECT_GT(koepfe(), 1000);
+  Klicke(490, 200);  // the mirror: the heads, all hit
+  ASSERT_TRUE(MerkerTesten("WUMPEL_GEMEISTERT"));
+  EXPECT_EQ(koepfe(), 0) << "the mirror still shows heads";
+  EXPECT_EQ(ziffern(), 0);
+  Klicke(610, 240);  // out into the forest and back
+  Klicke(460, 270);
+  ASSERT_EQ(AktuelleRaumdatei, "Zauberstube.lsd");
+  EXPECT_EQ(ziffern(), 0);
+  EXPECT_EQ(koepfe(), 0);
 }
 
 // Every room that a click, an item or a dialogue answer leads to from the village square, and

@@ -261,9 +261,14 @@ RaumDef Turm(Skr start) {
 
 void Erzeuge(const Ziel& z) {
   SpeichereJpg(Sternwarte(), z.Ordner("graphics") + "sternwarte.jpg");
-  SchreibeDatei(z.Ordner("rooms") + "Sternwarte.lsd",
-                RaumText(Turm({Text("Die Sternwarte auf dem Glockenturm von Norvalde.#Über dir funkeln die Sterne.#"
-                                    "$BRechts leuchtet ein Tor: das Ende deiner Reise.")})));
+  // The one timed moment of the story: a shooting star a few quiet seconds after the player
+  // arrives. Saving waits for it (no save while a countdown is set), so it clears its countdown.
+  RaumDef sternwarte = Turm({Text("Die Sternwarte auf dem Glockenturm von Norvalde.#Über dir funkeln die Sterne.#"
+                                  "$BRechts leuchtet ein Tor: das Ende deiner Reise."),
+                             {31, "10"}});
+  sternwarte.countdown = {{31, "0"},
+                          Text("$BEine Sternschnuppe!#Du wünschst dir, dass die Glocke von Norvalde#nie wieder schweigt.")};
+  SchreibeDatei(z.Ordner("rooms") + "Sternwarte.lsd", RaumText(sternwarte));
   Skr alles = {kMondHin, kMondZurueck, {32, "1"}, {32, "2"}, {32, "3"}};
   alles.insert(alles.end(), kAbschluss.begin(), kAbschluss.end());
   SchreibeDatei(z.Ordner("rooms") + "EffekteTest.lsd", RaumText(Turm(alles)));

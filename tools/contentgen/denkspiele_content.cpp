@@ -138,7 +138,8 @@ Bild KartenRuecken() {
 
 // ---- The capitals list ------------------------------------------------------------------------
 
-// One question a line: country, "#", the right capital and three wrong ones. A few lines are
+// One question a line: country, "#", the right capital and three wrong ones. The quiz puts the
+// country after "die Hauptstadt von", so a country that takes an article has it here. A few lines are
 // there to be skipped (blank, no "#", three answers, a fourth answer of one blank); one has
 // blanks around everything and a fifth answer; one a second "#".
 const char* const kHauptstaedte[] = {
@@ -146,7 +147,7 @@ const char* const kHauptstaedte[] = {
     "Italien#Rom,Mailand,Neapel,Turin",
     "Spanien#Madrid,Barcelona,Sevilla,Valencia",
     "Österreich#Wien,Graz,Salzburg,Innsbruck",
-    "Schweiz#Bern,Zürich,Genf,Basel",
+    "der Schweiz#Bern,Zürich,Genf,Basel",
     "",
     "Polen#Warschau,Krakau,Danzig,Breslau",
     "Tschechien#Prag,Brünn,Pilsen,Ostrau",
@@ -160,7 +161,7 @@ const char* const kHauptstaedte[] = {
     "Portugal#Lissabon,Porto,Faro,Coimbra",
     "  Schottland  #  Edinburgh , Glasgow , Aberdeen , Dundee , Inverness  ",
     "Griechenland#Athen,Thessaloniki,Patras,Heraklion",
-    "Türkei#Ankara,Istanbul,Izmir,Antalya",
+    "der Türkei#Ankara,Istanbul,Izmir,Antalya",
     "Wales#Cardiff,Swansea,Newport, ",
     "Kroatien#Zagreb,Split,Rijeka,Osijek#Dubrovnik",
     "Australien#Canberra,Sydney,Melbourne,Perth",
@@ -170,7 +171,7 @@ const char* const kHauptstaedte[] = {
     "Ägypten#Kairo,Alexandria,Luxor,Gizeh",
     "Irland#Dublin,Cork,Galway,Limerick",
     "Belgien#Brüssel,Antwerpen,Gent,Brügge",
-    "Niederlande#Amsterdam,Rotterdam,Den Haag,Utrecht",
+    "den Niederlanden#Amsterdam,Rotterdam,Den Haag,Utrecht",
     "Marokko#Rabat,Casablanca,Marrakesch,Fès",
     "",
 };
@@ -299,7 +300,8 @@ RaumDef SpieleRaum() {
       "Eselbild", MaskeRechteck(440, 90, 620, 250),
       SpielMitAntwort("ESEL", "ESEL_GELOEST", "$AGenau, er gab auf!#Das Rätsel ist gelöst.",
                       "Du hast aufgegeben.#Der Esel grinst dich aus dem Bild an."),
-      "Ein Bild von einem Esel am Fluss. Er schaut sehnsüchtig hinüber."));
+      "Ein Bild von einem Esel am Fluss. Er schaut sehnsüchtig hinüber.#Darunter hat Wendra geschrieben:#"
+      "$E»Er tat, was du bei diesem Rätsel nicht tun sollst.«"));
   HotspotDef tuer = SpielHotspot("Ausgang", MaskeRechteck(20, 100, 114, 315), {{4, "Haus.lsd"}},
                                  "Die Tür zurück ins Haus.");
   tuer.cursor = "tuer1.ico";

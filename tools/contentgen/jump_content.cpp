@@ -20,11 +20,12 @@ constexpr double kPi = 3.14159265358979;
 
 // ---- Sky --------------------------------------------------------------------------------------
 
-// Strong towards the top, nearly even below the tree line, so that scenery tiles painted on the
-// colour of one row fit in any other.
+// Strong towards the top and even from the highest row a scenery tile stands in (row 3) down:
+// tiles are copied whole, so a tile painted on the colour of one row shows as a box in any row
+// of another colour.
 rt::Color Himmel(int y) {
-  if (y < 150) return Mische(RGB(70, 118, 206), RGB(178, 208, 240), float(y) / 150.0f);
-  return Mische(RGB(178, 208, 240), RGB(196, 222, 246), float(y - 150) / 282.0f);
+  if (y < 144) return Mische(RGB(70, 118, 206), RGB(186, 214, 243), float(y) / 144.0f);
+  return RGB(186, 214, 243);
 }
 
 void HimmelFuellen(Bild& b, int ySheet) {

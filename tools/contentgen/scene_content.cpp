@@ -38,7 +38,8 @@ HotspotDef Hotspot(const std::string& name, const std::string& cursor, Maske m, 
 
 // ---- Pictures ------------------------------------------------------------------------------
 
-Bild Dorfplatz() {
+// The square; once the key has opened it, the house door stands open into the dark hall.
+Bild Dorfplatz(bool tuerOffen) {
   Bild b(640, 480);
   b.Verlauf(0, 270, RGB(70, 110, 180), RGB(240, 190, 140));
   b.Ellipse(520, 110, 38, 38, RGB(255, 228, 160));
@@ -73,9 +74,16 @@ Bild Dorfplatz() {
   b.Linie(70, 190, 70, 230, 3, RGB(90, 60, 30));
   b.Linie(50, 210, 90, 210, 3, RGB(90, 60, 30));
   b.Rechteck(170, 190, 210, 230, RGB(245, 222, 120));
-  b.Rechteck(105, 250, 155, 332, RGB(102, 62, 30));
-  b.Linie(130, 252, 130, 330, 2, RGB(70, 40, 20));
-  b.Ellipse(146, 292, 4, 4, RGB(220, 190, 60));
+  if (tuerOffen) {
+    b.Rechteck(105, 250, 155, 332, RGB(34, 24, 18));
+    b.Rechteck(112, 300, 150, 332, RGB(58, 40, 26));  // the hall's floor in the light
+    b.Polygon({{105, 250}, {119, 256}, {119, 326}, {105, 332}}, RGB(102, 62, 30));
+    b.Ellipse(115, 292, 2, 3, RGB(220, 190, 60));
+  } else {
+    b.Rechteck(105, 250, 155, 332, RGB(102, 62, 30));
+    b.Linie(130, 252, 130, 330, 2, RGB(70, 40, 20));
+    b.Ellipse(146, 292, 4, 4, RGB(220, 190, 60));
+  }
   // The well.
   b.Ellipse(330, 362, 64, 20, RGB(110, 110, 116));
   b.Rechteck(268, 312, 392, 362, RGB(132, 132, 138));
@@ -258,11 +266,11 @@ void Icon(const Ziel& z, const std::string& name, Bild b) {
 RaumDef StartRaum() {
   RaumDef r;
   r.bild = "dorfplatz.jpg";
-  r.start = {WennMerker("DORF_BESUCHT"), kSonst,
+  r.start = {WennMerker("TÜR_OFFEN"), {5, "dorfplatz2.jpg"}, kEnde,
+             WennMerker("DORF_BESUCHT"), kSonst,
              Text("$EWillkommen in Norvalde!#Klicke mit der linken Maustaste auf die Dinge um dich herum,#"
                   "mit der rechten schaust du sie an. Die Leertaste zeigt deine Gegenstände."),
-             Setze("DORF_BESUCHT"), kEnde, {31, "60"}};
-  r.countdown = {Text("Ein kühler Wind weht über den Dorfplatz.")};
+             Setze("DORF_BESUCHT"), kEnde};
   r.hotspots.push_back(Hotspot(
       "Tür", "hand1.ico", MaskeRechteck(105, 250, 155, 332),
       {WennMerker("TÜR_OFFEN"), Raum("Haus.lsd"), kSonst,
@@ -270,8 +278,8 @@ RaumDef StartRaum() {
             "$E»Bin im Spielzimmer. Der Schlüssel liegt am Brunnen. - Wendra«"),
        kEnde},
       {Text("Wendras Haus. Eine schwere Tür aus Eichenholz.")},
-      {WennGegenstand("SCHLUESSEL"), Text("Der Schlüssel passt! Die Tür springt auf."), Setze("TÜR_OFFEN"),
-       Gib("schluessel.bmp"), kSonst, kFehlerton, kEnde}));
+      {WennGegenstand("SCHLUESSEL"), {5, "dorfplatz2.jpg"}, Text("Der Schlüssel passt! Die Tür springt auf."),
+       Setze("TÜR_OFFEN"), Gib("schluessel.bmp"), kSonst, kFehlerton, kEnde}));
   r.hotspots.push_back(Hotspot(
       "Brunnen", "auge1.ico",
       MaskeAus([](int x, int y) { return x >= 256 && x <= 404 && y >= 194 && y <= 380; }),
@@ -304,6 +312,11 @@ RaumDef StartRaum() {
   r.hotspots.push_back(Hotspot("Festwiese", "pfeil1.ico", MaskeRechteck(0, 350, 128, 479),
                                {Raum("Festwiese.lsd")},
                                {Text("Der Weg zur Festwiese: Spielhalle, Tischtennis und Kampfplatz.")}));
+  // The evening sky round the sun: its line was once the square's countdown, which kept the
+  // player from saving here.
+  r.hotspots.push_back(Hotspot("Himmel", "auge1.ico", MaskeRechteck(380, 20, 639, 170),
+                               {Text("Ein kühler Wind weht über den Dorfplatz.")},
+                               {Text("Die Abendsonne über Norvalde.")}));
   return r;
 }
 
@@ -337,8 +350,7 @@ RaumDef WaldRaum() {
   r.bild = "wald.jpg";
   r.start = {WennMerker("WALD_BESUCHT"), {28, "weiter"}, kEnde, Text("Der Wald ist dunkel und still."),
              Setze("WALD_BESUCHT"), {29, "WEITER"},
-             WennMerker("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}, kEnde, {31, "20"}};
-  r.countdown = {Text("Ein Rabe krächzt hoch oben in den Bäumen.")};
+             WennMerker("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}, kEnde};
   r.hotspots.push_back(Hotspot("Zurück", "pfeil1.ico", MaskeRechteck(0, 0, 59, 479), {Raum("Start.lsd")},
                                {Text("Zurück ins Dorf.")}));
   r.hotspots.push_back(Hotspot("Pilz", "auge1.ico", MaskeRechteck(176, 376, 256, 436),
@@ -351,6 +363,9 @@ RaumDef WaldRaum() {
                                {Text("Ein kräftiger, gerader Ast. Du nimmst ihn mit."), Nimm("stock.bmp"),
                                 Setze("AST_GENOMMEN"), {5, "wald2.jpg"}, {18, "AST"}},
                                {Text("Ein Ast, gerade und fest.")}));
+  r.hotspots.push_back(Hotspot("Baumkronen", "auge1.ico", MaskeRechteck(60, 0, 639, 150),
+                               {Text("Ein Rabe krächzt hoch oben in den Bäumen.")},
+                               {Text("Hohe, dunkle Bäume. Irgendwo dort oben sitzt ein Rabe.")}));
   return r;
 }
 
@@ -362,7 +377,8 @@ RaumDef LadeRaum() {
 }
 
 void Erzeuge(const Ziel& z) {
-  SpeichereJpg(Dorfplatz(), z.Ordner("graphics") + "dorfplatz.jpg");
+  SpeichereJpg(Dorfplatz(false), z.Ordner("graphics") + "dorfplatz.jpg");
+  SpeichereJpg(Dorfplatz(true), z.Ordner("graphics") + "dorfplatz2.jpg");
   SpeichereBmp(Haus(), z.Ordner("graphics") + "haus.bmp");
   SpeichereJpg(Wald(true), z.Ordner("graphics") + "wald.jpg");
   SpeichereJpg(Wald(false), z.Ordner("graphics") + "wald2.jpg");
