@@ -185,7 +185,6 @@ void SourceEffect(int, void* out, int len, void* source) {
   auto* s = static_cast<Source*>(source);
   s->fill(s->source, static_cast<int16_t*>(out), len / (2 * OutputChannels()));
 }
-void FillStream(void* stream, int16_t* out, int frames) { static_cast<SoundStream*>(stream)->Fill(out, frames); }
 
 void ReleaseSlot(int slot) {
   StreamSlot& s = g_slots[slot];
@@ -202,6 +201,10 @@ void audio_detail::PlaySourceOn(int channel, FillFn fill, void* source) {
   if (g_carrier && Mix_RegisterEffect(channel, SourceEffect, nullptr, &g_sources[channel]) &&
       Mix_PlayChannel(channel, g_carrier, -1) < 0)
     Mix_UnregisterAllEffects(channel);
+}
+
+void audio_detail::FillStream(void* stream, int16_t* out, int frames) {
+  static_cast<SoundStream*>(stream)->Fill(out, frames);
 }
 
 void audio_detail::PlayStreamOn(int channel, SoundStream* stream) { PlaySourceOn(channel, FillStream, stream); }

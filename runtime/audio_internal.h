@@ -35,6 +35,8 @@ using FillFn = void (*)(void* source, int16_t* out, int frames);
 // on the mixer's thread. A stopped source goes on where it stopped. Nothing happens while the
 // channel plays already.
 void PlaySourceOn(int channel, FillFn fill, void* source);
+// A FillFn for a SoundStream.
+void FillStream(void* stream, int16_t* out, int frames);
 void PlayStreamOn(int channel, SoundStream* stream);
 // Halts the channel; after it the source is off the mixer's thread.
 void StopStreamOn(int channel);

@@ -166,8 +166,7 @@ void StartSong(Device* d, const std::string& why = "") {
     d->stream = std::make_unique<SoundStream>();
     MediaFault fault = MediaFault::None;
     if (d->stream->Open(d->host, &fault)) {
-      auto fill = [](void* stream, int16_t* out, int frames) { static_cast<SoundStream*>(stream)->Fill(out, frames); };
-      PlayOnSongChannel(d, fill, d->stream.get());
+      PlayOnSongChannel(d, FillStream, d->stream.get());
     } else {
       d->stream.reset();
       TellRefused(d->host, MediaFaultText(fault));
